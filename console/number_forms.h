@@ -1,0 +1,62 @@
+#pragma once
+// The text forms of numbers: how every figure is shown, printed and stored,
+// and how a typed or stored text is read back as a number.
+
+#include <string>
+#include <string_view>
+
+namespace abacora {
+
+// The intermediate form of every conversion to text: the value is
+// digits x 10^exponent, digits without trailing zeros ("0" with exponent 0
+// for zero and negative zero, which is not negative).
+struct DigitString {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+// The exact value rounded to 16 significant digits; for a single further
+// rounded to 7 at the eighth digit, half away from zero.
+DigitString digit_string(double value);
+DigitString digit_string(float value);
+
+// Printed form: sign character (blank or "-"), body, one trailing blank.
+// Singles use "E" exponents, doubles "D".
+std::string free_format(float value);
+std::string free_format(double value);
+// The same without the trailing blank (the recall adder's tape texts).
+std::string number_text(float value);
+// The form written to data files: no leading blank for 0 and above, no
+// trailing blank.
+std::string file_form(float value);
+// Sign character and digits of a 16- or 32-bit integer, with the trailing
+// blank of a printed number.
+std::string integer_text(long value);
+
+// The nearest 16-bit integer, a half going to the even neighbour. A value
+// outside -32768..32767 raises error 6.
+int whole_number(double value);
+
+// The text of a value through an edit mask made of "#", "," and ".": P
+// positions before the point (grouped by threes when any is ","), then
+// optionally "." and D decimal "#". Too wide a value gets the "%" forms.
+// An empty mask raises error 5.
+std::string mask_text(std::string_view mask, float value);
+std::string mask_text(std::string_view mask, double value);
+
+// The numeric value of a text: blanks, tabs and line ends skipped inside a
+// decimal number, "&H" hexadecimal and "&O"/"&" octal, the type marks
+// "#", "!", "%" and "&". Raises error 13 for a type mark the value does not
+// fit and error 6 beyond the double range. No digits at all gives 0.
+double numeric_value(std::string_view text);
+
+// The same reading, reporting a failed conversion instead of raising it:
+// returns the error number (0 on success) and stores the value in `value`.
+int try_numeric_value(std::string_view text, double& value);
+
+// How many characters of `text` the number reading takes (leading blanks,
+// the number and its type mark), so the line reader can tell what follows.
+std::size_t numeric_extent(std::string_view text);
+
+}  // namespace abacora
