@@ -1,0 +1,49 @@
+#pragma once
+// What the whole bank tool shares: the ledger, the balance rule, the current
+// file name and the option number.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace abacora {
+
+// Entries 0 to 500; entry 0 lies outside the entries in use but is written
+// as the first line of every data file.
+inline constexpr int ledger_slots = 501;
+inline constexpr int longest_reference = 12;
+
+struct Ledger {
+    std::array<std::string, ledger_slots> references;
+    std::array<float, ledger_slots> amounts{};
+    // The entries in use are 1 to entry_count, in the order made.
+    int entry_count = 0;
+};
+
+// A credit is marked by the reference "C" or "c" alone; every other entry
+// is a cheque.
+bool is_credit(std::string_view reference);
+
+// The balance after one more entry: a credit adds its amount, a cheque
+// subtracts it. Every screen that shows a balance goes through here.
+float balance_after(float balance, std::string_view reference, float amount);
+
+// The balance after entries 1 to n, from 0.
+float balance_through(const Ledger& ledger, int n);
+
+// Why a typed reference cannot be kept: a double quote would not survive
+// the data file, which has no escape for it.
+enum class ReferenceFault { none, length, double_quote };
+ReferenceFault reference_fault(std::string_view reference);
+
+struct BankState {
+    Ledger ledger;
+    std::string current_file_name = "None";
+    // The answer to the file-name question, without ".DAT".
+    std::string typed_file_name;
+    // The option being run; the ledger listing tells 4 from 5 by it.
+    float option_number = 0;
+    float balance = 0;
+};
+
+}  // namespace abacora

@@ -1,0 +1,97 @@
+#pragma once
+// The console layer: the one screen, the printer, the data files, keys,
+// tones, the clock and the ways the program ends. Every screen, key, tone,
+// printed character and file of the program passes through here.
+
+#include <optional>
+#include <string>
+
+#include "console/data_files.h"
+#include "console/platform.h"
+#include "console/run_error.h"
+#include "console/printer.h"
+#include "console/screen.h"
+
+namespace abacora {
+
+// Keys as poll key returns them: extended keys are the character 0 and the
+// scan code.
+namespace keys {
+inline std::string extended(char scan_code) { return std::string{'\0', scan_code}; }
+inline const std::string enter = "\r";
+inline const std::string backspace = "\b";
+inline const std::string tab = "\t";
+inline const std::string escape = "\x1b";
+inline const std::string ctrl_c = "\x03";
+inline const std::string up = extended(72);
+inline const std::string down = extended(80);
+inline const std::string left = extended(75);
+inline const std::string right = extended(77);
+inline const std::string home = extended(71);
+inline const std::string end = extended(79);
+inline const std::string page_up = extended(73);
+inline const std::string page_down = extended(81);
+inline const std::string insert = extended(82);
+inline const std::string del = extended(83);
+inline const std::string f1 = extended(59);
+inline const std::string ctrl_left = extended(115);
+inline const std::string ctrl_right = extended(116);
+inline const std::string ctrl_end = extended(117);
+inline const std::string ctrl_home = extended(119);
+}  // namespace keys
+
+// Clock ticks of the tone generator.
+inline constexpr double ticks_per_second = 18.2;
+
+class Console {
+public:
+    Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system);
+
+    Screen& screen() { return screen_; }
+    Printer& printer() { return printer_; }
+    DataFiles& files() { return files_; }
+
+    // The 80 by 25 colour text mode is the only mode, so this changes nothing.
+    void select_text_mode() {}
+
+    // Keys: poll without waiting ("" when none), or wait for one. Waiting
+    // shows the screen first. When no key can come any more the program ends.
+    std::string poll_key();
+    std::string wait_key();
+    // Waits until a key is typed, without taking it: for loops that poll.
+    void idle();
+    void flush_keys();
+
+    // Sounds. Both wait for a sounding tone to end first.
+    void beep();
+    // 37 to 32767 Hz (or 0) for 0 to 65535 ticks, else error 5; 0 ticks
+    // silences the sounding tone.
+    void tone(double hertz, double ticks);
+    void silence();
+
+    float seconds_since_midnight();
+    // Waits on the clock, showing the screen; typed keys stay waiting.
+    void pause(double seconds);
+
+    // Flushes and closes the data files and the printer.
+    void close_all();
+
+    // The ways out. Each closes all files and unwinds with ProgramExit.
+    [[noreturn]] void end_program();
+    [[noreturn]] void stop_program(int line_label);
+    [[noreturn]] void break_program();
+    [[noreturn]] void fatal_error(int error_number, int line_label);
+
+private:
+    [[noreturn]] void input_lost();
+    void print_place(int line_label, int offset);
+    [[noreturn]] void return_to_system(Ending how);
+
+    Platform& platform_;
+    Screen screen_;
+    Printer printer_;
+    DataFiles files_;
+    double tone_end_ = 0;
+};
+
+}  // namespace abacora

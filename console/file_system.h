@@ -1,0 +1,33 @@
+#pragma once
+// The directory that holds the data files, behind an interface so that tests
+// can use a directory of their own and inject disk faults.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace abacora {
+
+class FileSystem {
+public:
+    struct Entry {
+        std::string name;
+        bool is_directory = false;
+    };
+
+    virtual ~FileSystem() = default;
+
+    // Entries of the current directory, in name order.
+    virtual std::vector<Entry> entries() = 0;
+    // Absolute path of the current directory.
+    virtual std::string current_directory() = 0;
+    virtual std::uint64_t free_bytes() = 0;
+    // The whole file; a RunError (53 when it does not exist) on failure.
+    virtual std::string read_file(const std::string& name) = 0;
+    // Replaces the file with `bytes` as one step: on any failure the old
+    // file is left as it was and a RunError is raised (61 for a full disk).
+    virtual void replace_file(const std::string& name, std::string_view bytes) = 0;
+};
+
+}  // namespace abacora

@@ -1,0 +1,36 @@
+#pragma once
+// A data-file directory held in memory, for tests: entries, free space and
+// write faults are set by the test.
+
+#include <map>
+#include <optional>
+
+#include "console/file_system.h"
+
+namespace abacora {
+
+class MemoryFileSystem final : public FileSystem {
+public:
+    std::vector<Entry> entries() override;
+    std::string current_directory() override { return directory_; }
+    std::uint64_t free_bytes() override { return free_bytes_; }
+    std::string read_file(const std::string& name) override;
+    void replace_file(const std::string& name, std::string_view bytes) override;
+
+    void put_file(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+    void add_directory(const std::string& name) { directories_[name] = true; }
+    std::optional<std::string> file(const std::string& name) const;
+    void remove_file(const std::string& name) { files_.erase(name); }
+    void set_free_bytes(std::uint64_t bytes) { free_bytes_ = bytes; }
+    // Every later replace_file raises this error and changes nothing.
+    void fail_writes_with(int error_number) { write_error_ = error_number; }
+
+private:
+    std::map<std::string, std::string> files_;
+    std::map<std::string, bool> directories_;
+    std::string directory_ = "/home/user";
+    std::uint64_t free_bytes_ = 1'000'000;
+    int write_error_ = 0;
+};
+
+}  // namespace abacora

@@ -1,0 +1,1 @@
+#include "console/posix_file_system.h"

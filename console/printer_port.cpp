@@ -1,0 +1,1 @@
+#include "console/printer_port.h"

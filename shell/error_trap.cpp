@@ -1,0 +1,70 @@
+#include "shell/error_trap.h"
+
+#include "shell/key_wait.h"
+#include "shell/restart.h"
+
+namespace abacora {
+
+namespace {
+
+constexpr int trap_section = 9900;
+constexpr double error_tone_hertz = 100;
+constexpr double error_tone_ticks = 10;
+
+void record(Program& program, const RunError& error) {
+    program.last_error = LastError{error.number, program.section};
+}
+
+// Runs one of the trap's own steps. An error there cannot be trapped again:
+// the program ends with the platform's own report, naming the trap.
+template <class Steps>
+void trap_steps(Program& program, Steps&& steps) {
+    try {
+        steps();
+    } catch (const RunError& inner) {
+        program.console.fatal_error(inner.number, trap_section);
+    }
+}
+
+}  // namespace
+
+void report_printer_fault(Program& program, const RunError& error) {
+    record(program, error);
+    trap_steps(program, [&] {
+        Screen& screen = program.screen();
+        program.console.beep();
+        screen.line_end();
+        screen.text("########## ACTIVATE THE PRINTER #########", End::line);
+        key_pause(program);
+    });
+}
+
+void report_no_data_files(Program& program, const RunError& error) {
+    record(program, error);
+    trap_steps(program,
+               [&] { program.screen().text("*** NO PREVIOUS DATA FILES ***", End::line); });
+}
+
+void trap_error(Program& program, const RunError& error) {
+    const int section = program.section;
+    record(program, error);
+    trap_steps(program, [&] {
+        Screen& screen = program.screen();
+        if (error.number == err::file_not_found && program.listing_flag == 0) {
+            program.console.beep();
+            screen.line_end();
+            screen.text("########## NO SUCH FILE ABOVE!! #########", End::line);
+            key_pause(program);
+            restart();
+        }
+        program.console.close_all();
+        program.console.tone(error_tone_hertz, error_tone_ticks);
+        screen.text("*** ERROR ");
+        screen.integer(error.number, End::zone);
+        screen.text("LINE ");
+        screen.integer(section, End::line);
+    });
+    program.console.end_program();
+}
+
+}  // namespace abacora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/program.h"
+
+namespace abacora {
+
+// Clears the program-wide state (open files, the last key, the listing flag,
+// the trap's record of the last error). Each tool calls it as its first step
+// and makes its own state anew.
+void state_reset(Program& program);
+
+// Abandons every open call and starts the program again from its start-up
+// sequence, which draws the title screen. Never returns.
+[[noreturn]] void restart();
+
+}  // namespace abacora

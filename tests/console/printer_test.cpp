@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "console/printer.h"
+#include "console/run_error.h"
+
+namespace abacora {
+namespace {
+
+struct PrinterFixture : ::testing::Test {
+    MemoryPrinterPort port;
+    Printer printer{port};
+};
+
+TEST_F(PrinterFixture, EightyCharactersThenALineEndLeaveAnEmptyLine) {
+    printer.text(std::string(80, 'x'), End::line);
+    EXPECT_EQ(port.bytes(), std::string(80, 'x') + "\r\n\r\n");
+}
+
+TEST_F(PrinterFixture, BackspacesLowerTheColumnCount) {
+    printer.text(std::string(70, 'a'));
+    printer.send(8);
+    printer.send(8);
+    printer.text(std::string(12, 'b'));
+    EXPECT_EQ(port.bytes(), std::string(70, 'a') + "\b\b" + std::string(12, 'b') + "\r\n");
+}
+
+TEST_F(PrinterFixture, TabToAColumnAlreadyPassedStartsANewLine) {
+    printer.text(std::string(12, 'n'));
+    printer.tab(12);
+    EXPECT_EQ(port.bytes(), std::string(12, 'n') + "\r\n" + std::string(11, ' '));
+}
+
+TEST_F(PrinterFixture, ControlCodesPassUnchangedAndOpenThePortOnce) {
+    printer.send(27);
+    printer.send(12);
+    printer.line_end();
+    EXPECT_EQ(port.bytes(), "\x1b\x0c\r\n");
+    EXPECT_TRUE(port.is_open());
+    printer.close();
+    EXPECT_FALSE(port.is_open());
+}
+
+TEST_F(PrinterFixture, ColumnCountSurvivesAClose) {
+    printer.text("abc");
+    printer.close();
+    EXPECT_EQ(printer.column(), 4);
+    printer.text("d");
+    EXPECT_TRUE(port.is_open());
+}
+
+TEST_F(PrinterFixture, AFailingPortRaisesAtTheCharacter) {
+    port.fail_after(3, err::device_fault);
+    try {
+        printer.text("abcdef");
+        FAIL() << "no error raised";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, err::device_fault);
+    }
+    EXPECT_EQ(port.bytes(), "abc");
+}
+
+}  // namespace
+}  // namespace abacora

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "shell/error_trap.h"
+#include "shell/key_wait.h"
+#include "tests/support/program_run.h"
+
+namespace abacora {
+namespace {
+
+using testing::ProgramRun;
+
+constexpr std::uint8_t green_on_black = 0x0A;
+constexpr std::uint8_t white_on_magenta = 0x5F;
+constexpr std::uint8_t cyan_on_black = 0x0B;
+
+std::string padded(int column, std::string_view text) {
+    std::string row(80, ' ');
+    row.replace(column - 1, text.size(), text);
+    return row;
+}
+
+void expect_title_screen(const ProgramRun& run) {
+    const std::string credit = run.row(8).substr(24, 49);
+    for (int r = 1; r <= 25; ++r) {
+        std::string expected(80, ' ');
+        switch (r) {
+            case 6: expected = padded(34, " Abacora."); break;
+            case 8: expected = run.row(8); break;
+            case 11: expected = padded(24, "PRESS:-"); break;
+            case 12: expected = padded(32, "1 = Recall Adder"); break;
+            case 13: expected = padded(32, "2 = Six Column Adder"); break;
+            case 14: expected = padded(32, "3 = Bank Statement"); break;
+            case 15: expected = padded(32, "4 = Abort to DOS."); break;
+        }
+        EXPECT_EQ(run.row(r), expected) << "row " << r;
+    }
+    EXPECT_NE(run.trimmed(8), "");
+    EXPECT_EQ(run.row(8).substr(0, 24), std::string(24, ' '));
+    (void)credit;
+}
+
+TEST(TitleScreen, TextAndColoursCellByCell) {
+    ProgramRun run;
+    run.keyboard.type("4");
+    const ProgramExit exit = run.run();
+    EXPECT_EQ(exit.how, Ending::normal);
+    EXPECT_EQ(exit.status, 0);
+    expect_title_screen(run);
+
+    const Screen& s = run.console.screen();
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            std::uint8_t expected = green_on_black;
+            if (r == 6 && c >= 34 && c < 34 + 9) expected = white_on_magenta;
+            if (r == 8 && c >= 25 && s.cell(8, c).code != ' ') expected = cyan_on_black;
+            if (r == 8 && c >= 25 && s.cell(8, c).code == ' ') continue;  // blanks inside the notice
+            EXPECT_EQ(s.cell(r, c).attribute, expected) << "row " << r << " column " << c;
+        }
+    EXPECT_EQ(s.row(), 16);
+    EXPECT_EQ(s.column(), 1);
+    EXPECT_EQ(s.foreground(), 10);
+    EXPECT_EQ(s.background(), 0);
+}
+
+TEST(MainMenu, FourEndsAtOnceWithTheTitleLeftOnScreen) {
+    ProgramRun run;
+    run.keyboard.type("4x");
+    EXPECT_EQ(run.run().how, Ending::normal);
+    EXPECT_EQ(run.keyboard.keys_left(), 1u);
+    expect_title_screen(run);
+}
+
+TEST(MainMenu, KeyTypedAheadIsTakenAtOnce) {
+    ProgramRun run;
+    run.keyboard.type("4");
+    run.run();
+    EXPECT_EQ(run.keyboard.keys_left(), 0u);
+}
+
+TEST(ErrorTrap, LastCaseReportsErrorAndSectionThenEnds) {
+    ProgramRun run;
+    Program program{run.console};
+    program.section = 7900;
+    run.screen().place_cursor(5, 1);
+    try {
+        trap_error(program, RunError{61});
+        FAIL();
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.how, Ending::normal);
+        EXPECT_EQ(e.status, 0);
+    }
+    EXPECT_EQ(run.trimmed(5), "*** ERROR  61          LINE  7900");
+    ASSERT_EQ(run.keyboard.sounds().size(), 1u);
+    EXPECT_EQ(run.keyboard.sounds()[0].hertz, 100);
+    EXPECT_DOUBLE_EQ(run.keyboard.sounds()[0].seconds, 10 / 18.2);
+}
+
+TEST(ErrorTrap, PrinterFaultIsReportedAndTheProgramGoesOn) {
+    ProgramRun run;
+    Program program{run.console};
+    run.keyboard.type("k");
+    run.screen().place_cursor(5, 1);
+    bool went_on = false;
+    const bool completed = continue_after_printer_fault(program, [&] {
+        Section section(program, 670);
+        run.paper.fail_after(2, err::device_fault);
+        run.console.printer().text("abc");
+    });
+    went_on = true;
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(went_on);
+    EXPECT_EQ(program.section, 0);
+    ASSERT_TRUE(program.last_error);
+    EXPECT_EQ(program.last_error->section, 670);
+    EXPECT_EQ(run.trimmed(5), "");
+    EXPECT_EQ(run.trimmed(6), "########## ACTIVATE THE PRINTER #########");
+    EXPECT_EQ(run.trimmed(7), std::string(26, ' ') + "PRESS A KEY TO CONTINUE.");
+    EXPECT_EQ(program.last_key, "k");
+    EXPECT_EQ(run.keyboard.beeps(), 1);
+}
+
+TEST(ErrorTrap, OtherPrinterErrorsAreNotRecovered) {
+    ProgramRun run;
+    Program program{run.console};
+    run.paper.fail_after(0, err::out_of_paper);
+    EXPECT_THROW(continue_after_printer_fault(program, [&] { run.console.printer().text("a"); }),
+                 RunError);
+}
+
+}  // namespace
+}  // namespace abacora
