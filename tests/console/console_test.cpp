@@ -74,7 +74,7 @@ TEST_F(ConsoleFixture, StopNoticeEmptiesTheKeysAndWaitsForOne) {
     platform.type("xy");
     // The typed-ahead keys are flushed, so no key is left for the wait.
     EXPECT_EQ(ending_of([&] { console.stop_program(1500); }), Ending::input_lost);
-    EXPECT_EQ(console.screen().row_text(12).substr(0, 56),
+    EXPECT_EQ(console.screen().row_text(12).substr(0, 57),
               "STOP in line 1500 of module ABACORAX at address 05DC:0000");
     EXPECT_EQ(console.screen().row_text(14).substr(0, 31), "Hit any key to return to system");
 }
@@ -90,7 +90,7 @@ TEST_F(ConsoleFixture, StopNoticeEndsAfterAKey) {
 TEST_F(ConsoleFixture, FatalNoticeNamesTheErrorAndTheTrap) {
     console.screen().place_cursor(1, 1);
     EXPECT_EQ(ending_of([&] { console.fatal_error(57, 9900); }), Ending::input_lost);
-    EXPECT_EQ(console.screen().row_text(3).substr(0, 64),
+    EXPECT_EQ(console.screen().row_text(3).substr(0, 69),
               "Device I/O error in line 9900 of module ABACORAX at address 26AC:0039");
 }
 

@@ -89,7 +89,7 @@ TEST(ErrorTrap, LastCaseReportsErrorAndSectionThenEnds) {
         EXPECT_EQ(e.how, Ending::normal);
         EXPECT_EQ(e.status, 0);
     }
-    EXPECT_EQ(run.trimmed(5), "*** ERROR  61          LINE  7900");
+    EXPECT_EQ(run.trimmed(5), "*** ERROR  61" + std::string(15, ' ') + "LINE  7900");
     ASSERT_EQ(run.keyboard.sounds().size(), 1u);
     EXPECT_EQ(run.keyboard.sounds()[0].hertz, 100);
     EXPECT_DOUBLE_EQ(run.keyboard.sounds()[0].seconds, 10 / 18.2);
