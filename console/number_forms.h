@@ -17,7 +17,9 @@ struct DigitString {
 };
 
 // The exact value rounded to 16 significant digits; for a single further
-// rounded to 7 at the eighth digit, half away from zero.
+// rounded to 7 at the eighth digit. Both roundings go half away from zero.
+// An infinity or NaN cannot be shown and raises error 6, here and in every
+// text form below.
 DigitString digit_string(double value);
 DigitString digit_string(float value);
 
@@ -41,22 +43,28 @@ int whole_number(double value);
 // The text of a value through an edit mask made of "#", "," and ".": P
 // positions before the point (grouped by threes when any is ","), then
 // optionally "." and D decimal "#". Too wide a value gets the "%" forms.
-// An empty mask raises error 5.
+// An empty mask, or one with any other character, a second "." or a ","
+// after the point, raises error 5.
 std::string mask_text(std::string_view mask, float value);
 std::string mask_text(std::string_view mask, double value);
 
 // The numeric value of a text: blanks, tabs and line ends skipped inside a
 // decimal number, "&H" hexadecimal and "&O"/"&" octal, the type marks
-// "#", "!", "%" and "&". Raises error 13 for a type mark the value does not
-// fit and error 6 beyond the double range. No digits at all gives 0.
+// "#", "!", "%" and "&" (after the number, blanks skipped). Raises error 13
+// for a "%" or "&" whose 16- or 32-bit range the value, or a fraction, does
+// not fit, and error 6 beyond the double range or for "&H"/"&O" digits
+// beyond 16 bits. No digits at all gives 0; a value too small for a double
+// gives 0.
 double numeric_value(std::string_view text);
 
 // The same reading, reporting a failed conversion instead of raising it:
-// returns the error number (0 on success) and stores the value in `value`.
+// returns the error number (0 on success) and stores the value in `value`
+// only on success.
 int try_numeric_value(std::string_view text, double& value);
 
 // How many characters of `text` the number reading takes (leading blanks,
-// the number and its type mark), so the line reader can tell what follows.
+// the number with the blanks inside it and its type mark, but not the blanks
+// after it), so the line reader can tell what follows.
 std::size_t numeric_extent(std::string_view text);
 
 }  // namespace abacora

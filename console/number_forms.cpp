@@ -1,0 +1,521 @@
+#include "console/number_forms.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/run_error.h"
+
+namespace abacora {
+
+namespace {
+
+// How a kind of number is shown in free format: the significant digits it
+// keeps and the letter of its exponent form.
+struct FreeFormat {
+    int digits;
+    char exponent_letter;
+};
+constexpr FreeFormat single_format{7, 'E'};
+constexpr FreeFormat double_format{16, 'D'};
+
+// Every value is first converted to this many significant digits.
+constexpr int held_digits = 16;
+// Room for the 17 digits that decide a rounding at the sixteenth.
+constexpr int max_digits = held_digits + 1;
+
+// The working form of a digit string: fixed storage, so that converting a
+// number costs no allocation.
+struct Decimal {
+    bool negative = false;
+    std::array<char, max_digits> digits{'0'};
+    int count = 1;     // significant digits held, at least 1
+    int exponent = 0;  // the value is digits x 10^exponent
+
+    bool is_zero() const { return digits[0] == '0'; }
+    // Digits before the point; a zero has none.
+    int integer_places() const { return is_zero() ? 0 : count + exponent; }
+    // The digit `index` places after the first significant one; zeros on
+    // either side of the held digits.
+    char digit_at(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
+};
+
+void become_zero(Decimal& d) {
+    d.digits[0] = '0';
+    d.count = 1;
+    d.exponent = 0;
+}
+
+void drop_trailing_zeros(Decimal& d) {
+    int last = d.count - 1;
+    while (last >= 0 && d.digits[last] == '0') --last;
+    if (last < 0) {
+        become_zero(d);
+        return;
+    }
+    d.exponent += d.count - 1 - last;
+    d.count = last + 1;
+}
+
+// Keeps the first `keep` (at least 1) digits, raising the last one kept when
+// the first dropped digit is 5 or more; the sign takes no part, so halves go
+// away from zero. A carry through all nines gives 1 and a higher exponent.
+void round_half_away(Decimal& d, int keep) {
+    if (keep >= d.count) return;
+    const bool up = d.digits[keep] >= '5';
+    d.exponent += d.count - keep;
+    d.count = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits[0] = '1';
+            d.count = 1;
+            d.exponent += keep;
+        }
+    }
+    drop_trailing_zeros(d);
+}
+
+// The first `significant` digits of a positive finite value, correctly
+// rounded by the library (a half going to the even neighbour).
+Decimal library_digits(double magnitude, int significant) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                   std::chars_format::scientific, significant - 1)
+                         .ptr;
+    // The text is d.ddd...e+XX.
+    Decimal d;
+    d.digits[0] = text[0];
+    std::copy_n(text.data() + 2, significant - 1, d.digits.data() + 1);
+    d.count = significant;
+    const char* exponent_text = text.data() + significant + 2;  // after "e"
+    if (*exponent_text == '+') ++exponent_text;
+    int decimal_exponent = 0;
+    std::from_chars(exponent_text, end, decimal_exponent);
+    d.exponent = decimal_exponent - (significant - 1);
+    return d;
+}
+
+// Whether the exact value is a half at the sixteenth digit, the one case in
+// which the library's rounding to even differs from rounding away from zero.
+// An integer never is: below 10^16 it has at most 16 digits, and above 2^53
+// it is a multiple of a power of two too large for a ...5000 tail. A fraction
+// m / 2^k (m odd) has exactly as many significant digits as m x 5^k, the last
+// being 5, and that count follows from its decimal exponent.
+bool is_half_at_sixteenth(double magnitude, int decimal_exponent) {
+    int binary_exponent = 0;
+    const double fraction = std::frexp(magnitude, &binary_exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int fraction_bits = 53 - binary_exponent - std::countr_zero(mantissa);
+    return fraction_bits > 0 && decimal_exponent + fraction_bits + 1 == held_digits + 1;
+}
+
+// The exact value held, rounded half away from zero to 16 digits.
+Decimal held_digits_of(double value) {
+    if (!std::isfinite(value)) throw RunError{err::overflow};
+    Decimal d;
+    if (value == 0) return d;
+    const double magnitude = std::fabs(value);
+    d = library_digits(magnitude, held_digits);
+    if (is_half_at_sixteenth(magnitude, d.exponent + held_digits - 1)) {
+        d = library_digits(magnitude, held_digits + 1);  // exact here
+        round_half_away(d, held_digits);
+    } else {
+        drop_trailing_zeros(d);
+    }
+    d.negative = value < 0;
+    return d;
+}
+
+Decimal single_digits_of(float value) {
+    Decimal d = held_digits_of(value);
+    round_half_away(d, single_format.digits);
+    return d;
+}
+
+DigitString to_digit_string(const Decimal& d) {
+    return {d.negative, std::string(d.digits.data(), static_cast<std::size_t>(d.count)), d.exponent};
+}
+
+void append_exponent(std::string& out, char letter, int exponent) {
+    out += letter;
+    out += exponent < 0 ? '-' : '+';
+    const int size = std::abs(exponent);
+    if (size < 10) out += '0';
+    std::array<char, 8> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), size).ptr;
+    out.append(text.data(), end);
+}
+
+// The digits at places `from` to `to` (exclusive) counted from the first
+// significant one, zeros outside the held digits.
+void append_digits(std::string& out, const Decimal& d, int from, int to) {
+    const auto places = [](int first, int last) { return static_cast<std::size_t>(std::max(last - first, 0)); };
+    out.append(places(from, std::min(to, 0)), '0');
+    const int held_from = std::max(from, 0);
+    out.append(d.digits.data() + std::min(held_from, d.count), places(held_from, std::min(to, d.count)));
+    out.append(places(std::max(from, d.count), to), '0');
+}
+
+// The body of the free-format text: plain while the exponent and the digits
+// before the point stay within the kind's digits, exponent form beyond.
+void append_free_body(std::string& out, const Decimal& d, FreeFormat format) {
+    const int n = d.count;
+    const int k = n + d.exponent;
+    if (std::abs(d.exponent) <= format.digits && k <= format.digits) {
+        if (k <= 0) {
+            out += '.';
+            out.append(static_cast<std::size_t>(-k), '0');
+            append_digits(out, d, 0, n);
+        } else {
+            append_digits(out, d, 0, k);
+            if (n > k) {
+                out += '.';
+                append_digits(out, d, k, n);
+            }
+        }
+        return;
+    }
+    out += d.digits[0];
+    if (n > 1) {
+        out += '.';
+        append_digits(out, d, 1, n);
+    }
+    append_exponent(out, format.exponent_letter, d.exponent + n - 1);
+}
+
+enum class SignForm { blank_or_minus, minus_only };
+
+std::string free_text(const Decimal& d, FreeFormat format, SignForm sign, bool trailing_blank) {
+    std::string out;
+    if (d.negative) {
+        out += '-';
+    } else if (sign == SignForm::blank_or_minus) {
+        out += ' ';
+    }
+    append_free_body(out, d, format);
+    if (trailing_blank) out += ' ';
+    return out;
+}
+
+// The numeric field of an edit mask.
+struct MaskField {
+    int before = 0;    // positions before the point, "#" or ","
+    int decimals = 0;  // "#" after the point
+    bool point = false;
+    bool grouping = false;  // any "," among the positions before the point
+};
+
+MaskField parse_mask(std::string_view mask) {
+    if (mask.empty()) throw RunError{err::illegal_function_call};
+    MaskField field;
+    for (const char c : mask) {
+        if (c == '#') {
+            ++(field.point ? field.decimals : field.before);
+        } else if (c == ',' && !field.point) {
+            ++field.before;
+            field.grouping = true;
+        } else if (c == '.' && !field.point) {
+            field.point = true;
+        } else {
+            throw RunError{err::illegal_function_call};
+        }
+    }
+    return field;
+}
+
+// Rounds to the field's decimal places, half away from zero; a value too
+// small for the last place becomes zero but keeps its sign.
+void round_to_places(Decimal& d, int decimals) {
+    if (d.is_zero()) return;
+    const int keep = d.count + d.exponent + decimals;
+    if (keep > 0) {
+        round_half_away(d, keep);
+    } else if (keep == 0 && d.digits[0] >= '5') {
+        d.digits[0] = '1';
+        d.count = 1;
+        d.exponent = -decimals;
+    } else {
+        become_zero(d);
+    }
+}
+
+// Integer digits (grouped by threes from the point when the mask groups),
+// then the point and the decimal places.
+void append_fixed(std::string& out, const Decimal& d, int k, const MaskField& field) {
+    for (int i = 0; i < k; ++i) {
+        if (field.grouping && i > 0 && (k - i) % 3 == 0) out += ',';
+        out += d.digit_at(i);
+    }
+    if (field.point) out += '.';
+    append_digits(out, d, k, k + field.decimals);
+}
+
+// Too wide by five or more: a mantissa of one place less than the field
+// before the point, and an exponent. A field too narrow for any digit still
+// shows one.
+void append_exponent_form(std::string& out, Decimal d, const MaskField& field, char letter) {
+    int places = std::max(field.before - 1, 0);
+    if (places + field.decimals == 0) places = 1;
+    round_half_away(d, places + field.decimals);
+    out += '%';
+    out += d.negative ? '-' : ' ';
+    append_digits(out, d, 0, places);
+    if (field.point) out += '.';
+    append_digits(out, d, places, places + field.decimals);
+    append_exponent(out, letter, d.integer_places() - places);
+}
+
+// How much wider than the field a value may be before it takes the exponent
+// form; up to this it is written whole after a "%".
+constexpr int widest_overflow = 4;
+
+std::string masked_text(std::string_view mask, Decimal d, char exponent_letter) {
+    const MaskField field = parse_mask(mask);
+    round_to_places(d, field.decimals);
+    const int k = d.integer_places();
+    int width = std::max(k, 0);
+    if (field.grouping && k > 0) width += (k - 1) / 3;
+    if (d.negative) ++width;
+
+    std::string out;
+    if (width <= field.before) {
+        const bool zero_before_point = k <= 0 && width < field.before;
+        out.append(static_cast<std::size_t>(field.before - width - (zero_before_point ? 1 : 0)), ' ');
+        if (d.negative) out += '-';
+        if (zero_before_point) out += '0';
+        append_fixed(out, d, k, field);
+    } else if (width - field.before <= widest_overflow) {
+        out += '%';
+        if (d.negative) out += '-';
+        append_fixed(out, d, k, field);
+    } else {
+        append_exponent_form(out, d, field, exponent_letter);
+    }
+    return out;
+}
+
+// ---- Reading a number from a text ----
+
+constexpr double int16_low = -32768.0;
+constexpr double int16_high = 32767.0;
+constexpr double int32_low = -2147483648.0;
+constexpr double int32_high = 2147483647.0;
+constexpr unsigned int16_span = 0x10000;
+// Exponent digits beyond this cannot change whether a value is in range.
+constexpr int exponent_cap = 100000;
+
+struct NumberReading {
+    double value = 0;
+    int error = 0;
+    std::size_t extent = 0;
+};
+
+bool is_leading_space(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_inner_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int digit_in_base(char c, unsigned base) {
+    int v = -1;
+    if (is_digit(c)) {
+        v = c - '0';
+    } else if (base == 16 && upper(c) >= 'A' && upper(c) <= 'F') {
+        v = upper(c) - 'A' + 10;
+    }
+    return v >= 0 && static_cast<unsigned>(v) < base ? v : -1;
+}
+
+bool is_whole_within(double value, double low, double high) {
+    return value == std::trunc(value) && value >= low && value <= high;
+}
+
+// One pass over the text, shared by the value and the extent of a number.
+class NumberScanner {
+public:
+    explicit NumberScanner(std::string_view text) : text_(text) {}
+
+    NumberReading read() {
+        while (pos_ < text_.size() && is_leading_space(text_[pos_])) take();
+        if (raw() == '&') {
+            read_based();
+        } else {
+            read_decimal();
+        }
+        if (reading_.error == 0) read_type_mark();
+        if (reading_.value == 0) reading_.value = 0;  // no negative zero
+        reading_.extent = end_;
+        return reading_;
+    }
+
+private:
+    char raw() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+    // The next character of a decimal number, blanks and line ends skipped.
+    char next() {
+        while (pos_ < text_.size() && is_inner_space(text_[pos_])) ++pos_;
+        return raw();
+    }
+    void take() { end_ = ++pos_; }
+
+    // "&H" hexadecimal, "&O" or "&" octal: a 16-bit integer, read as the
+    // bits of a signed one.
+    void read_based() {
+        take();
+        unsigned base = 8;
+        if (upper(raw()) == 'H') {
+            base = 16;
+            take();
+        } else if (upper(raw()) == 'O') {
+            take();
+        }
+        unsigned bits = 0;
+        for (int d = digit_in_base(raw(), base); d >= 0; d = digit_in_base(raw(), base)) {
+            bits = std::min(bits * base + static_cast<unsigned>(d), int16_span);
+            take();
+        }
+        if (bits >= int16_span) {
+            reading_.error = err::overflow;
+            return;
+        }
+        reading_.value = bits > int16_high ? static_cast<double>(bits) - int16_span : bits;
+    }
+
+    void read_decimal() {
+        std::string clean;
+        if (next() == '+' || next() == '-') {
+            if (next() == '-') clean += '-';
+            take();
+        }
+        bool point = false;
+        bool any_digit = false;
+        // The decimal position of the first significant digit, to tell an
+        // overflow from an underflow when the library finds the value out
+        // of range.
+        int order = 0;
+        bool significant = false;
+        for (char c = next(); is_digit(c) || (c == '.' && !point); c = next()) {
+            if (c == '.') {
+                point = true;
+            } else {
+                any_digit = true;
+                if (c != '0') significant = true;
+                if (!point && significant) ++order;
+                if (point && !significant) --order;
+            }
+            clean += c;
+            take();
+        }
+        if (!any_digit) return;
+        const int exponent = read_exponent();
+        clean += 'e';
+        clean += std::to_string(exponent);
+
+        double value = 0;
+        const auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+        if (result.ec == std::errc::result_out_of_range) {
+            if (significant && order + exponent > 0) reading_.error = err::overflow;
+            value = 0;
+        }
+        reading_.value = value;
+    }
+
+    int read_exponent() {
+        const char letter = upper(next());
+        if (letter != 'E' && letter != 'D') return 0;
+        take();
+        int sign = 1;
+        if (next() == '+' || next() == '-') {
+            if (next() == '-') sign = -1;
+            take();
+        }
+        int exponent = 0;
+        for (char c = next(); is_digit(c); c = next()) {
+            exponent = std::min(exponent * 10 + (c - '0'), exponent_cap);
+            take();
+        }
+        return sign * exponent;
+    }
+
+    void read_type_mark() {
+        const char mark = next();
+        if (mark != '#' && mark != '!' && mark != '%' && mark != '&') return;
+        take();
+        if ((mark == '%' && !is_whole_within(reading_.value, int16_low, int16_high)) ||
+            (mark == '&' && !is_whole_within(reading_.value, int32_low, int32_high)))
+            reading_.error = err::type_mismatch;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;  // just after the last character the number took
+    NumberReading reading_;
+};
+
+}  // namespace
+
+DigitString digit_string(double value) { return to_digit_string(held_digits_of(value)); }
+
+DigitString digit_string(float value) { return to_digit_string(single_digits_of(value)); }
+
+std::string free_format(float value) {
+    return free_text(single_digits_of(value), single_format, SignForm::blank_or_minus, true);
+}
+
+std::string free_format(double value) {
+    return free_text(held_digits_of(value), double_format, SignForm::blank_or_minus, true);
+}
+
+std::string number_text(float value) {
+    return free_text(single_digits_of(value), single_format, SignForm::blank_or_minus, false);
+}
+
+std::string file_form(float value) {
+    return free_text(single_digits_of(value), single_format, SignForm::minus_only, false);
+}
+
+std::string integer_text(long value) {
+    std::array<char, 24> text{};
+    text[0] = ' ';
+    const auto end = std::to_chars(text.data() + 1, text.data() + text.size() - 1, value).ptr;
+    std::string out(value < 0 ? text.data() + 1 : text.data(), end);
+    out += ' ';
+    return out;
+}
+
+int whole_number(double value) {
+    double nearest = std::round(value);  // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5) nearest = 2 * std::round(value / 2);
+    if (!(nearest >= int16_low && nearest <= int16_high)) throw RunError{err::overflow};
+    return static_cast<int>(nearest);
+}
+
+std::string mask_text(std::string_view mask, float value) {
+    return masked_text(mask, held_digits_of(value), single_format.exponent_letter);
+}
+
+std::string mask_text(std::string_view mask, double value) {
+    return masked_text(mask, held_digits_of(value), double_format.exponent_letter);
+}
+
+double numeric_value(std::string_view text) {
+    const NumberReading reading = NumberScanner(text).read();
+    if (reading.error != 0) throw RunError{reading.error};
+    return reading.value;
+}
+
+int try_numeric_value(std::string_view text, double& value) {
+    const NumberReading reading = NumberScanner(text).read();
+    if (reading.error == 0) value = reading.value;
+    return reading.error;
+}
+
+std::size_t numeric_extent(std::string_view text) { return NumberScanner(text).read().extent; }
+
+}  // namespace abacora
