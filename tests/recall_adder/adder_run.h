@@ -1,0 +1,59 @@
+#pragma once
+// Key scripts for the recall adder and the screen rows they should leave.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/program_run.h"
+
+namespace abacora::testing {
+
+inline const std::string blank_row(80, ' ');
+inline const std::string dashes_row(80, '-');
+inline const std::string menu_prompt =
+    "ENTER:- 1 = Check Entries  2 = Printout  3 = Restart  4 = Change Type of Adder.";
+
+// An 80-character screen row holding each text from its column.
+inline std::string row_of(std::initializer_list<std::pair<int, std::string_view>> pieces) {
+    std::string row = blank_row;
+    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
+    return row;
+}
+
+// "1" at the title screen, then each line followed by Enter.
+inline void type_adder_lines(ProgramRun& run, const std::vector<std::string>& lines) {
+    run.keyboard.type("1");
+    for (const std::string& line : lines) run.keyboard.type_line(line);
+}
+
+// Lines after the adder has been entered.
+inline void type_lines(ProgramRun& run, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) run.keyboard.type_line(line);
+}
+
+// Runs the script until the keys run out, as a user would stop typing.
+inline void run_until_keys_run_out(ProgramRun& run) {
+    const ProgramExit exit = run.run();
+    EXPECT_EQ(exit.how, Ending::input_lost) << "the program ended before the keys ran out";
+}
+
+inline void expect_rows(const ProgramRun& run, int first, const std::vector<std::string>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = first + static_cast<int>(i);
+        EXPECT_EQ(run.row(r), rows[i]) << "row " << r;
+    }
+}
+
+inline int tones_of(const ProgramRun& run, int hertz) {
+    int count = 0;
+    for (const Sound& sound : run.keyboard.sounds())
+        if (sound.kind == Sound::tone && sound.hertz == hertz) ++count;
+    return count;
+}
+
+}  // namespace abacora::testing
