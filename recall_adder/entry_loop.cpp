@@ -107,8 +107,8 @@ Pass take_typed_line(Program& program, AdderState& state) {
         if (judgement.too_big) show_too_big_warning(program);
     }
     Section section(program, zero_test_section);
-    const bool is_zero_line =
-        !judgement.too_big && judgement.value == 0 && !is_command(line, 'S') && !is_command(line, 'T');
+    const bool is_zero_line = !judgement.too_big && judgement.value == 0 &&
+                              !is_command(line, 'S') && !is_command(line, 'T');
     if (is_zero_line) program.console.beep();
     cursor_return(screen);
     if (is_command(line, 'T')) {

@@ -19,7 +19,8 @@ constexpr int limit_column = 3;
 constexpr double final_total_hertz = 1500;
 constexpr double final_total_ticks = 1;
 
-constexpr std::string_view limit_line = "************* LIMIT OF 1000 ENTRIED REACHED! *************";
+constexpr std::string_view limit_line =
+    "************* LIMIT OF 1000 ENTRIED REACHED! *************";
 constexpr std::string_view menu_prompt =
     "ENTER:- 1 = Check Entries  2 = Printout  3 = Restart  4 = Change Type of Adder.";
 

@@ -1,13 +1,13 @@
 #pragma once
 // Key scripts for the recall adder and the screen rows they should leave.
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
 

@@ -60,11 +60,11 @@ TEST(CheckingProcedure, CorrectionIsWrittenOverTheOldFigureAndCarriedIntoTheSubt
     ProgramRun run;
     check_with_answers(run, {"", "250", "", ""});
     run_until_keys_run_out(run);
-    expect_rows(run, 6,
-                {figure_row("      100.00"), figure_row("      250.00"),
-                 figure_row("      350.00 = SUBTOTAL"), figure_row("       50.00"),
-                 figure_row("        0.00"), row_of({{29, "Final Total"}}),
-                 figure_row("      400.00")});
+    expect_rows(
+        run, 6,
+        {figure_row("      100.00"), figure_row("      250.00"),
+         figure_row("      350.00 = SUBTOTAL"), figure_row("       50.00"),
+         figure_row("        0.00"), row_of({{29, "Final Total"}}), figure_row("      400.00")});
 }
 
 TEST(CheckingProcedure, SecondCheckStartsFromTheCorrectedTapeAndZStopsTheQuestions) {
@@ -72,11 +72,11 @@ TEST(CheckingProcedure, SecondCheckStartsFromTheCorrectedTapeAndZStopsTheQuestio
     check_with_answers(run, {"", "250", "", ""});
     type_lines(run, {"1", "Z"});
     run_until_keys_run_out(run);
-    expect_rows(run, 1,
-                {check_title, check_instructions, current_total_row, figure_row("      400.00"),
-                 rule_row, figure_row("      100.00"), figure_row("      350.00 = SUBTOTAL"),
-                 row_of({{29, "Final Total"}}), figure_row("      400.00"), dashes_row,
-                 menu_prompt + " "});
+    expect_rows(
+        run, 1,
+        {check_title, check_instructions, current_total_row, figure_row("      400.00"), rule_row,
+         figure_row("      100.00"), figure_row("      350.00 = SUBTOTAL"),
+         row_of({{29, "Final Total"}}), figure_row("      400.00"), dashes_row, menu_prompt + " "});
     for (int r = 12; r <= 25; ++r) EXPECT_EQ(run.row(r), blank_row) << "row " << r;
     EXPECT_EQ(run.keyboard.beeps(), 2);
 }
@@ -87,10 +87,10 @@ TEST(CheckingProcedure, AnswersThatKeepOrReplaceTheFigure) {
         std::string final_total;
     };
     const Case cases[] = {
-        {{"", "", "", "500"}, "      850.00"},      // the "T" slot takes a figure too
-        {{"", "0", "-5", "word"}, "      350.00"},  // nothing above 0 replaces a figure
+        {{"", "", "", "500"}, "      850.00"},        // the "T" slot takes a figure too
+        {{"", "0", "-5", "word"}, "      350.00"},    // nothing above 0 replaces a figure
         {{"1.5%", "1E999", "", ""}, "      350.00"},  // nor a line that cannot be converted
-        {{"5S", "", "", ""}, "      250.00"},      // a subtotal slot now, and not summed
+        {{"5S", "", "", ""}, "      250.00"},         // a subtotal slot now, and not summed
         // No size limit on a correction; the single total holds 100000352.
         {{"", "", "", "1E8"}, "%100,000,352.00"},
     };
@@ -118,8 +118,8 @@ TEST(CheckingProcedure, TotalAsTheFirstLineChecksOnlyItsOwnSlot) {
     type_adder_lines(run, {"T", "1", ""});
     run_until_keys_run_out(run);
     expect_rows(run, 6,
-                {figure_row("        0.00"), row_of({{29, "Final Total"}}), figure_row("        0.00"),
-                 dashes_row, menu_prompt + " "});
+                {figure_row("        0.00"), row_of({{29, "Final Total"}}),
+                 figure_row("        0.00"), dashes_row, menu_prompt + " "});
 }
 
 TEST(CheckingProcedure, SubtotalAsTheFirstLineHoldsZero) {
@@ -136,10 +136,11 @@ TEST(CheckingProcedure, FullTapeCheckEndsAtTheLastSlot) {
     type_lines(run, std::vector<std::string>(999, ""));
     run_until_keys_run_out(run);
     // After 999 answers the menu is back: no question for a slot past 1000.
-    expect_rows(run, 20,
-                {figure_row("        1.00"), row_of({{29, "Final Total"}}), figure_row("      999.00"),
-                 row_of({{3, "************* LIMIT OF 1000 ENTRIED REACHED! *************"}}),
-                 dashes_row, menu_prompt + " "});
+    expect_rows(
+        run, 20,
+        {figure_row("        1.00"), row_of({{29, "Final Total"}}), figure_row("      999.00"),
+         row_of({{3, "************* LIMIT OF 1000 ENTRIED REACHED! *************"}}), dashes_row,
+         menu_prompt + " "});
     EXPECT_EQ(run.keyboard.beeps(), 1);
 }
 

@@ -22,7 +22,9 @@ const std::string listing_head =
     "\r\n\r\n" + std::string(19, ' ') + "LISTING IN VERTICAL COLUMS.\r\n";
 
 // A field of the listing: the figure right-aligned in 14 columns.
-std::string field(std::string_view figure) { return std::string(14 - figure.size(), ' ') + std::string(figure); }
+std::string field(std::string_view figure) {
+    return std::string(14 - figure.size(), ' ') + std::string(figure);
+}
 
 const std::string starting_total_cell = field("0.00") + "=T\b\b";
 
@@ -151,9 +153,13 @@ std::string short_tape_listing() {
 }
 
 const std::vector<std::string> printer_fault_rows{
-    std::string(80, ' '), row_of({{1, "########## ACTIVATE THE PRINTER #########"}}),
-    row_of({{27, "PRESS A KEY TO CONTINUE."}}), row_of({{29, "Final Total"}}),
-    row_of({{30, "      100.00"}}), dashes_row, menu_prompt + " "};
+    std::string(80, ' '),
+    row_of({{1, "########## ACTIVATE THE PRINTER #########"}}),
+    row_of({{27, "PRESS A KEY TO CONTINUE."}}),
+    row_of({{29, "Final Total"}}),
+    row_of({{30, "      100.00"}}),
+    dashes_row,
+    menu_prompt + " "};
 
 TEST(ColumnPrintout, DeviceFaultReportsAndTheMenuComesBackEachTime) {
     constexpr std::size_t fault_at = 100;  // inside the first row of cells

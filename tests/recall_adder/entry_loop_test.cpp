@@ -25,8 +25,9 @@ TEST(RecallAdderEntry, HeadingThenEachFigureWithTheRunningTotal) {
     run_until_keys_run_out(run);
     expect_rows(run, 1,
                 {row_of({{27, "TALLYMAC ADDER."}}), blank_row,
-                 row_of({{1, "Enter T for a Total or S for a Sub-total or R for revision to "
-                             "check/alter data."}}),
+                 row_of({{1,
+                          "Enter T for a Total or S for a Sub-total or R for revision to "
+                          "check/alter data."}}),
                  heading_row_4, row_of({{30, "      100.00"}, {54, "      100.00"}}),
                  row_of({{30, "      200.00"}, {54, "      300.00"}}), row_of({{20, "? "}})});
     for (int r = 8; r <= 25; ++r) EXPECT_EQ(run.row(r), blank_row) << "row " << r;
@@ -64,10 +65,10 @@ TEST(RecallAdderEntry, SubtotalTakesFourRowsWithItsTone) {
         ProgramRun run;
         type_adder_lines(run, {"100", "200", letter});
         run_until_keys_run_out(run);
-        expect_rows(run, 7,
-                    {row_of({{31, "Sub Total"}}), row_of({{30, "      300.00"}}),
-                     row_of({{30, "----------"}}), row_of({{54, "      300.00"}}),
-                     row_of({{20, "? "}})});
+        expect_rows(
+            run, 7,
+            {row_of({{31, "Sub Total"}}), row_of({{30, "      300.00"}}),
+             row_of({{30, "----------"}}), row_of({{54, "      300.00"}}), row_of({{20, "? "}})});
         ASSERT_EQ(run.keyboard.sounds().size(), 1u) << letter;
         const Sound& tone = run.keyboard.sounds()[0];
         EXPECT_EQ(tone.kind, Sound::tone);
@@ -114,9 +115,10 @@ TEST(RecallAdderEntry, LinesEndingInAMarkAreKeptButNotAdded) {
     ProgramRun run;
     type_adder_lines(run, {"100", "5S", "5s"});
     run_until_keys_run_out(run);
-    expect_rows(run, 5,
-                {row_of({{30, "      100.00"}, {54, "      100.00"}}), row_of({{54, "      100.00"}}),
-                 row_of({{54, "      100.00"}}), row_of({{20, "? "}})});
+    expect_rows(
+        run, 5,
+        {row_of({{30, "      100.00"}, {54, "      100.00"}}), row_of({{54, "      100.00"}}),
+         row_of({{54, "      100.00"}}), row_of({{20, "? "}})});
     EXPECT_EQ(run.keyboard.beeps(), 0);
 
     // In the check "5S" is a subtotal slot, recomputed without a question;
@@ -125,19 +127,20 @@ TEST(RecallAdderEntry, LinesEndingInAMarkAreKeptButNotAdded) {
     type_adder_lines(check, {"100", "5S", "5s", "T", "1", "", "", ""});
     run_until_keys_run_out(check);
     expect_rows(check, 6,
-                {row_of({{30, "      100.00"}}), row_of({{30, "      100.00 = SUBTOTAL"}}), row_of({{30, "        5.00"}}),
-                 row_of({{30, "        0.00"}}), row_of({{29, "Final Total"}}),
-                 row_of({{30, "      105.00"}})});
+                {row_of({{30, "      100.00"}}), row_of({{30, "      100.00 = SUBTOTAL"}}),
+                 row_of({{30, "        5.00"}}), row_of({{30, "        0.00"}}),
+                 row_of({{29, "Final Total"}}), row_of({{30, "      105.00"}})});
 }
 
 TEST(RecallAdderEntry, RevisionFromTheEntryLoopRedrawsAndAsksTheSameSlot) {
     ProgramRun run;
     type_adder_lines(run, {"100", "200", "R", "", "", "", "50", "T"});
     run_until_keys_run_out(run);
-    expect_rows(run, 1,
-                {row_of({{31, "Current"}}), row_of({{29, "Total= 300 "}}),
-                 row_of({{30, "       50.00"}, {54, "      350.00"}}), row_of({{29, "Final Total"}}),
-                 row_of({{30, "      350.00"}}), dashes_row, menu_prompt + " "});
+    expect_rows(
+        run, 1,
+        {row_of({{31, "Current"}}), row_of({{29, "Total= 300 "}}),
+         row_of({{30, "       50.00"}, {54, "      350.00"}}), row_of({{29, "Final Total"}}),
+         row_of({{30, "      350.00"}}), dashes_row, menu_prompt + " "});
     // The "R" itself is refused with a beep; the check ends with another.
     EXPECT_EQ(run.keyboard.beeps(), 2);
 }
@@ -146,7 +149,8 @@ TEST(RecallAdderEntry, RevisionScreenAfterTheCheck) {
     ProgramRun run;
     type_adder_lines(run, {"100", "200", "R", "", "", ""});
     run_until_keys_run_out(run);
-    expect_rows(run, 1, {row_of({{31, "Current"}}), row_of({{29, "Total= 300 "}}), row_of({{20, "? "}})});
+    expect_rows(run, 1,
+                {row_of({{31, "Current"}}), row_of({{29, "Total= 300 "}}), row_of({{20, "? "}})});
     for (int r = 4; r <= 25; ++r) EXPECT_EQ(run.row(r), blank_row) << "row " << r;
 }
 
@@ -155,8 +159,8 @@ TEST(RecallAdderEntry, FullTapeEndsWithTheLimitLineWithoutATotalTyped) {
     type_adder_lines(run, std::vector<std::string>(999, "1"));
     run_until_keys_run_out(run);
     expect_rows(run, 20,
-                {row_of({{30, "        1.00"}, {54, "      999.00"}}), row_of({{29, "Final Total"}}),
-                 row_of({{30, "      999.00"}}),
+                {row_of({{30, "        1.00"}, {54, "      999.00"}}),
+                 row_of({{29, "Final Total"}}), row_of({{30, "      999.00"}}),
                  row_of({{3, "************* LIMIT OF 1000 ENTRIED REACHED! *************"}}),
                  dashes_row, menu_prompt + " "});
     EXPECT_EQ(testing::tones_of(run, 1500), 1);
@@ -168,7 +172,8 @@ TEST(RecallAdderEntry, SlipInACorrectionOverflowingTheTotalEndsInTheAddingSectio
     const ProgramExit exit = run.run();
     EXPECT_EQ(exit.how, Ending::normal);
     bool reported = false;
-    for (int r = 1; r <= 25; ++r) reported = reported || run.trimmed(r) == "*** ERROR  6  LINE  630";
+    for (int r = 1; r <= 25; ++r)
+        reported = reported || run.trimmed(r) == "*** ERROR  6  LINE  630";
     EXPECT_TRUE(reported);
 }
 

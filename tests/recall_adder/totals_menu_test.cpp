@@ -22,10 +22,11 @@ TEST(FinalTotal, ShownUnderTheTapeWithItsToneAndMenu) {
     ProgramRun run;
     type_adder_lines(run, {"100", "200", "S", "50", "T"});
     run_until_keys_run_out(run);
-    expect_rows(run, 10,
-                {row_of({{54, "      300.00"}}), row_of({{30, "       50.00"}, {54, "      350.00"}}),
-                 row_of({{29, "Final Total"}}), row_of({{30, "      350.00"}}), dashes_row,
-                 menu_prompt + " "});
+    expect_rows(
+        run, 10,
+        {row_of({{54, "      300.00"}}), row_of({{30, "       50.00"}, {54, "      350.00"}}),
+         row_of({{29, "Final Total"}}), row_of({{30, "      350.00"}}), dashes_row,
+         menu_prompt + " "});
     EXPECT_EQ(run.screen().row(), 15);
     EXPECT_EQ(run.screen().column(), 80);
     EXPECT_EQ(tones_of(run, 800), 1);
@@ -54,7 +55,8 @@ TEST(FinalTotal, ThreeStartsTheAdderOverAndEveryOtherAnswerRestarts) {
         std::string answer;
         bool restarts;
     };
-    const Case cases[] = {{"3", false}, {"4", true}, {"0", true}, {"2.5", true}, {"-1", true}, {"", true}};
+    const Case cases[] = {{"3", false},  {"4", true},  {"0", true},
+                          {"2.5", true}, {"-1", true}, {"", true}};
     for (const Case& c : cases) {
         ProgramRun waiting;
         type_adder_lines(waiting, {"100", "T", c.answer});
