@@ -1,6 +1,8 @@
 #pragma once
 // The directory that holds the data files, behind an interface so that tests
-// can use a directory of their own and inject disk faults.
+// can use a directory of their own and inject disk faults. Names are plain
+// names within that directory; failures are RunErrors with the numbers of
+// the file errors.
 
 #include <cstdint>
 #include <string>
@@ -18,15 +20,15 @@ public:
 
     virtual ~FileSystem() = default;
 
-    // Entries of the current directory, in name order.
+    // Entries of the current directory, in any order, without "." and "..".
     virtual std::vector<Entry> entries() = 0;
     // Absolute path of the current directory.
     virtual std::string current_directory() = 0;
     virtual std::uint64_t free_bytes() = 0;
-    // The whole file; a RunError (53 when it does not exist) on failure.
+    // The whole file; error 53 when it does not exist.
     virtual std::string read_file(const std::string& name) = 0;
     // Replaces the file with `bytes` as one step: on any failure the old
-    // file is left as it was and a RunError is raised (61 for a full disk).
+    // file is left as it was and the error is raised (61 for a full disk).
     virtual void replace_file(const std::string& name, std::string_view bytes) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "console/memory_file_system.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "console/run_error.h"
 
@@ -9,19 +9,20 @@ namespace abacora {
 std::vector<FileSystem::Entry> MemoryFileSystem::entries() {
     std::vector<Entry> list;
     for (const auto& [name, bytes] : files_) list.push_back(Entry{name, false});
-    for (const auto& [name, is_directory] : directories_) list.push_back(Entry{name, is_directory});
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (const auto& name : directories_) list.push_back(Entry{name, true});
     return list;
 }
 
 std::string MemoryFileSystem::read_file(const std::string& name) {
+    if (directories_.contains(name)) throw RunError{err::path_file_access_error};
     const auto found = files_.find(name);
     if (found == files_.end()) throw RunError{err::file_not_found};
     return found->second;
 }
 
 void MemoryFileSystem::replace_file(const std::string& name, std::string_view bytes) {
-    if (write_error_ != 0) throw RunError{write_error_};
+    if (const int error = std::exchange(write_error_, 0); error != 0) throw RunError{error};
+    if (directories_.contains(name)) throw RunError{err::path_file_access_error};
     if (bytes.size() > free_bytes_) throw RunError{err::disk_full};
     files_[name] = std::string(bytes);
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "console/file_system.h"
 
@@ -14,20 +15,25 @@ public:
     std::vector<Entry> entries() override;
     std::string current_directory() override { return directory_; }
     std::uint64_t free_bytes() override { return free_bytes_; }
+    // Error 75 for a directory, as the system refuses to read one.
     std::string read_file(const std::string& name) override;
+    // Error 61 when the bytes exceed the free space.
     void replace_file(const std::string& name, std::string_view bytes) override;
 
     void put_file(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
-    void add_directory(const std::string& name) { directories_[name] = true; }
+    void add_directory(const std::string& name) { directories_.insert(name); }
     std::optional<std::string> file(const std::string& name) const;
     void remove_file(const std::string& name) { files_.erase(name); }
+    std::size_t file_count() const { return files_.size(); }
+    void set_directory(std::string path) { directory_ = std::move(path); }
     void set_free_bytes(std::uint64_t bytes) { free_bytes_ = bytes; }
-    // Every later replace_file raises this error and changes nothing.
-    void fail_writes_with(int error_number) { write_error_ = error_number; }
+    // The next replace_file raises this error and changes nothing; the
+    // writes after it work again.
+    void fail_next_write_with(int error_number) { write_error_ = error_number; }
 
 private:
     std::map<std::string, std::string> files_;
-    std::map<std::string, bool> directories_;
+    std::set<std::string> directories_;
     std::string directory_ = "/home/user";
     std::uint64_t free_bytes_ = 1'000'000;
     int write_error_ = 0;

@@ -1,1 +1,208 @@
 #include "console/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/run_error.h"
+
+namespace abacora {
+
+namespace {
+
+// Saves write a file of this name beside the data file and rename it into
+// place, so that a failed save never touches the old file. It does not end
+// in ".DAT", so a leftover one (after a power cut) never lists.
+constexpr const char* temporary_prefix = ".abacora-save-";
+constexpr int temporary_attempts = 100;
+
+[[noreturn]] void raise_errno(int errno_value) { throw RunError{file_error_number(errno_value)}; }
+
+// The data files live in the current directory: a name is one entry of it.
+void check_name(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        throw RunError{err::bad_file_name};
+}
+
+bool is_directory(const dirent& entry) {
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+    struct stat status {};
+    return ::stat(entry.d_name, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The permission bits of the file a save replaces, so that the new file
+// keeps them; none for a new file, which gets the usual ones.
+std::optional<mode_t> existing_mode(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+// The temporary file of a save; removed unless it was renamed into place.
+struct TemporaryFile {
+    std::string name;
+    int fd = -1;
+    bool renamed = false;
+
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd >= 0) ::close(fd);
+        if (!renamed && !name.empty()) ::unlink(name.c_str());
+    }
+};
+
+void create(TemporaryFile& temp) {
+    for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
+        const std::string name =
+            temporary_prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.name = name;
+            temp.fd = fd;
+            return;
+        }
+        if (errno != EEXIST) raise_errno(errno);
+    }
+    raise_errno(EEXIST);
+}
+
+void write_all(PosixFileSystem::WriteCall write_call, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write_call(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) raise_errno(errno);
+        // A write that takes nothing can only mean that no room is left.
+        if (written == 0) raise_errno(ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Makes the rename itself durable. The new file is already in place, so a
+// failure here is not a failed save.
+void sync_directory() {
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+int file_error_number(int errno_value) {
+    switch (errno_value) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return err::disk_full;
+        case ENOENT:
+        case ENOTDIR:
+            return err::path_not_found;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return err::path_file_access_error;
+        case EROFS:
+        case ETXTBSY:
+        case EBUSY:
+            return err::permission_denied;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return err::bad_file_name;
+        case EMFILE:
+        case ENFILE:
+            return err::too_many_files;
+        case ENOMEDIUM:
+            return err::disk_not_ready;
+        case EMEDIUMTYPE:
+            return err::disk_media_error;
+        default:
+            return err::device_io_error;
+    }
+}
+
+PosixFileSystem::PosixFileSystem() : write_call_(::write) {}
+
+std::vector<FileSystem::Entry> PosixFileSystem::entries() {
+    DIR* directory = ::opendir(".");
+    if (directory == nullptr) raise_errno(errno);
+    std::vector<Entry> list;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") list.push_back(Entry{name, is_directory(*entry)});
+        errno = 0;
+    }
+    const int read_error = errno;
+    ::closedir(directory);
+    if (read_error != 0) raise_errno(read_error);
+    return list;
+}
+
+std::string PosixFileSystem::current_directory() {
+    std::string path(256, '\0');
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) raise_errno(errno);
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find('\0'));
+    return path;
+}
+
+std::uint64_t PosixFileSystem::free_bytes() {
+    struct statvfs status {};
+    if (::statvfs(".", &status) != 0) raise_errno(errno);
+    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+std::string PosixFileSystem::read_file(const std::string& name) {
+    check_name(name);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
+    if (fd < 0) raise_errno(errno);
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int read_error = errno;
+            ::close(fd);
+            raise_errno(read_error);
+        }
+        if (got == 0) break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void PosixFileSystem::replace_file(const std::string& name, std::string_view bytes) {
+    check_name(name);
+    const std::optional<mode_t> old_mode = existing_mode(name);
+    // Renaming over a file needs no right to write it; a protected file is
+    // refused as opening it for writing would be.
+    if (old_mode && ::access(name.c_str(), W_OK) != 0) raise_errno(errno);
+    TemporaryFile temp;
+    create(temp);
+    if (old_mode && ::fchmod(temp.fd, *old_mode) != 0) raise_errno(errno);
+    write_all(write_call_, temp.fd, bytes);
+    if (::fsync(temp.fd) != 0) raise_errno(errno);
+    if (::close(std::exchange(temp.fd, -1)) != 0) raise_errno(errno);
+    if (::rename(temp.name.c_str(), name.c_str()) != 0) raise_errno(errno);
+    temp.renamed = true;
+    sync_directory();
+}
+
+}  // namespace abacora

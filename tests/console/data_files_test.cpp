@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/data_files.h"
+#include "console/memory_file_system.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+
+namespace abacora {
+namespace {
+
+int error_of(auto&& action) {
+    try {
+        action();
+    } catch (const RunError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+struct Slot : ::testing::Test {
+    MemoryFileSystem disk;
+    DataFiles files{disk};
+
+    std::string saved(const std::string& name, auto&& lines) {
+        files.open_for_writing(name);
+        lines();
+        files.close_all();
+        return disk.file(name).value_or("<no file>");
+    }
+};
+
+TEST_F(Slot, WritesEachLineAsQuotedTextCommaFileFormAndCrLf) {
+    const std::string bytes = saved("JUNE.DAT", [&] {
+        files.write_line("", 0);
+        files.write_line("C", 900);
+        files.write_line("417", 250.75f);
+        files.write_line("rent, june", -5);
+        files.write_line("123456789012", 1234.5f);
+        files.write_line("big", 1234567.75f);
+        files.write_line("half", 0.5f);
+    });
+    EXPECT_EQ(bytes,
+              "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n\"rent, june\",-5\r\n"
+              "\"123456789012\",1234.5\r\n\"big\",1234568\r\n\"half\",.5\r\n");
+}
+
+TEST_F(Slot, ReadsBackWhatItWrote) {
+    saved("A.DAT", [&] {
+        files.write_line("rent, june", -5);
+        files.write_line("123456789012", 1234.5f);
+        files.write_line("big", 1234567.75f);
+    });
+    files.open_for_reading("A.DAT");
+    EXPECT_EQ(files.read_text_item(), "rent, june");
+    EXPECT_EQ(files.read_number_item(), -5.0f);
+    EXPECT_EQ(files.read_text_item(), "123456789012");
+    EXPECT_EQ(files.read_number_item(), 1234.5f);
+    EXPECT_FALSE(files.at_end());
+    EXPECT_EQ(files.read_text_item(), "big");
+    EXPECT_EQ(files.read_number_item(), 1234568.0f);
+    EXPECT_TRUE(files.at_end());
+    EXPECT_EQ(error_of([&] { files.read_text_item(); }), err::input_past_end);
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::input_past_end);
+    EXPECT_TRUE(files.at_end()) << "the slot stays open after reading past the end";
+}
+
+struct ReadCase {
+    const char* bytes;
+    std::vector<std::string> texts;  // one text item and one number item each
+    std::vector<float> numbers;
+};
+
+class ItemRules : public Slot, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ItemRules, ReadTextAndNumberPairsToTheEnd) {
+    const ReadCase& c = GetParam();
+    disk.put_file("X.DAT", c.bytes);
+    files.open_for_reading("X.DAT");
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+        ASSERT_FALSE(files.at_end()) << "pair " << k;
+        EXPECT_EQ(files.read_text_item(), c.texts[k]) << "pair " << k;
+        EXPECT_EQ(files.read_number_item(), c.numbers[k]) << "pair " << k;
+    }
+    EXPECT_TRUE(files.at_end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFiles, ItemRules,
+    ::testing::Values(
+        // A byte 26 ends the file, whatever follows it.
+        ReadCase{"\"a\",1\r\n\x1a\"b\",2\r\n", {"a"}, {1}},
+        ReadCase{"\"a\",1\x1a", {"a"}, {1}},
+        // Unquoted: up to a comma or 13, blanks around dropped, line feeds
+        // inside dropped.
+        ReadCase{"  ab c  ,  7 \r\nx\ny,8", {"ab c", "xy"}, {7, 8}},
+        // Quoted: commas, blanks and line ends belong to the text.
+        ReadCase{"\" a,\r\nb \",3\r\n", {" a,\r\nb "}, {3}},
+        // A 13 without its 10, and a last line without a line end.
+        ReadCase{"\"a\",1\r\"b\",2", {"a", "b"}, {1, 2}},
+        // Text after the number within its bytes is ignored.
+        ReadCase{"\"a\",12abc\r\n", {"a"}, {12}},
+        ReadCase{"\"\",0\r\n", {""}, {0}}));
+
+TEST_F(Slot, AQuoteInsideAReferenceDisturbsTheItemsAfterIt) {
+    disk.put_file("X.DAT", "\"ab\"cd\",5\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(files.read_text_item(), "ab");
+    EXPECT_EQ(files.read_number_item(), 0.0f);
+    EXPECT_EQ(files.read_text_item(), "5");
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::input_past_end);
+}
+
+TEST_F(Slot, QuotedTextWithoutItsClosingQuoteRunsToTheEnd) {
+    disk.put_file("X.DAT", "\"abc,1\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(files.read_text_item(), "abc,1\r\n");
+    EXPECT_TRUE(files.at_end());
+}
+
+TEST_F(Slot, NumberBeyondTheSingleRangeOverflows) {
+    disk.put_file("X.DAT", "1E39\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::overflow);
+}
+
+TEST_F(Slot, ModeAndOpenErrors) {
+    EXPECT_EQ(error_of([&] { files.at_end(); }), err::bad_file_name_or_number);
+    EXPECT_EQ(error_of([&] { files.read_text_item(); }), err::bad_file_name_or_number);
+    EXPECT_EQ(error_of([&] { files.write_line("a", 1); }), err::bad_file_name_or_number);
+    EXPECT_EQ(error_of([&] { files.open_for_reading(""); }), err::bad_file_name_or_number);
+    EXPECT_EQ(error_of([&] { files.open_for_reading("NONE.DAT"); }), err::file_not_found);
+
+    // A failed open leaves the slot closed.
+    files.open_for_writing("W.DAT");
+    EXPECT_EQ(error_of([&] { files.at_end(); }), err::bad_file_mode);
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::bad_file_mode);
+    EXPECT_EQ(error_of([&] { files.open_for_writing("V.DAT"); }), err::file_already_open);
+    EXPECT_EQ(error_of([&] { files.open_for_reading("W.DAT"); }), err::file_already_open);
+    files.close_all();
+
+    files.open_for_reading("W.DAT");
+    EXPECT_TRUE(files.at_end());
+    EXPECT_EQ(error_of([&] { files.write_line("a", 1); }), err::bad_file_mode);
+}
+
+TEST_F(Slot, NothingReachesTheFileBeforeTheClose) {
+    disk.put_file("OLD.DAT", "\"old\",1\r\n");
+    files.open_for_writing("OLD.DAT");
+    files.write_line("new", 2);
+    EXPECT_EQ(disk.file("OLD.DAT"), "\"old\",1\r\n");
+    files.close_all();
+    EXPECT_EQ(disk.file("OLD.DAT"), "\"new\",2\r\n");
+}
+
+TEST_F(Slot, AFailedWriteLeavesTheOldFileAndClosesTheSlot) {
+    disk.put_file("OLD.DAT", "\"old\",1\r\n");
+    for (int fault : {err::disk_full, 25}) {
+        files.open_for_writing("OLD.DAT");
+        files.write_line("new", 2);
+        disk.fail_next_write_with(fault);
+        EXPECT_EQ(error_of([&] { files.close_all(); }), fault);
+        EXPECT_EQ(disk.file("OLD.DAT"), "\"old\",1\r\n");
+    }
+    // The slot is closed: the next save opens and works.
+    EXPECT_EQ(saved("OLD.DAT", [&] { files.write_line("new", 2); }), "\"new\",2\r\n");
+}
+
+TEST_F(Slot, NamesDifferingOnlyInCaseFindTheOneFile) {
+    disk.put_file("JUNE.DAT", "\"upper\",1\r\n");
+    files.open_for_reading("june.DAT");
+    EXPECT_EQ(files.read_text_item(), "upper");
+    files.close_all();
+
+    saved("june.DAT", [&] { files.write_line("replaced", 2); });
+    EXPECT_EQ(disk.file("JUNE.DAT"), "\"replaced\",2\r\n");
+    EXPECT_EQ(disk.file_count(), 1u);
+}
+
+TEST_F(Slot, AnExactNameWinsAndTwoOtherCasesAreNoMatch) {
+    disk.put_file("JUNE.DAT", "\"upper\",1\r\n");
+    disk.put_file("June.DAT", "\"mixed\",2\r\n");
+    EXPECT_EQ(error_of([&] { files.open_for_reading("june.DAT"); }), err::file_not_found);
+
+    saved("june.DAT", [&] { files.write_line("new", 3); });
+    EXPECT_EQ(disk.file("june.DAT"), "\"new\",3\r\n");
+    EXPECT_EQ(disk.file("JUNE.DAT"), "\"upper\",1\r\n");
+
+    files.open_for_reading("June.DAT");
+    EXPECT_EQ(files.read_text_item(), "mixed");
+}
+
+TEST_F(Slot, ADirectoryIsNoOtherCaseOfAFile) {
+    disk.add_directory("JUNE.DAT");
+    EXPECT_EQ(error_of([&] { files.open_for_reading("june.DAT"); }), err::file_not_found);
+}
+
+TEST(Pattern, MatchesWildcardsWithoutRegardToCase) {
+    EXPECT_TRUE(matches_pattern("JUNE.DAT", "*.DAT"));
+    EXPECT_TRUE(matches_pattern("june.dat", "*.DAT"));
+    EXPECT_TRUE(matches_pattern("a.b.Dat", "*.DAT"));
+    EXPECT_TRUE(matches_pattern(".DAT", "*.DAT"));
+    EXPECT_TRUE(matches_pattern("AB.DAT", "?B.*"));
+    EXPECT_FALSE(matches_pattern("JUNE.DAT.bak", "*.DAT"));
+    EXPECT_FALSE(matches_pattern("JUNEDAT", "*.DAT"));
+    EXPECT_FALSE(matches_pattern("B.DAT", "?B.*"));
+}
+
+struct Listing : ::testing::Test {
+    MemoryFileSystem disk;
+    DataFiles files{disk};
+    Screen screen;
+
+    void put(std::initializer_list<const char*> names) {
+        for (const char* name : names) disk.put_file(name, "");
+    }
+    std::string row(int r) {
+        std::string text = screen.row_text(r);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+};
+
+TEST_F(Listing, FourFilesFillOneRowThenAnEmptyRowAndTheFreeSpace) {
+    disk.set_free_bytes(362496);
+    put({"D.DAT", "C.DAT", "B.DAT", "A.DAT"});
+    files.list(screen, "*.DAT");
+    EXPECT_EQ(row(1), "/home/user");
+    EXPECT_EQ(row(2), "A       .DAT      B       .DAT      C       .DAT      D       .DAT");
+    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(4), " 362496 Bytes free");
+    EXPECT_EQ(screen.cursor_row(), 5);
+    EXPECT_EQ(screen.column(), 1);
+}
+
+TEST_F(Listing, AFifthFileStandsOnASecondRow) {
+    put({"A.DAT", "B.DAT", "C.DAT", "D.DAT", "E.DAT"});
+    files.list(screen, "*.DAT");
+    EXPECT_EQ(row(3), "E       .DAT");
+    EXPECT_EQ(row(4), " 1000000 Bytes free");
+}
+
+TEST_F(Listing, MatchesWithoutRegardToCaseInNameOrderWithDirectories) {
+    put({"notes.txt", "may.dat", "JUNE.DAT", "April.Dat", "LONGERNAME.DAT"});
+    disk.add_directory("OLD.DAT");
+    disk.add_directory("backup");
+    files.list(screen, "*.DAT");
+    EXPECT_EQ(row(2),
+              "April   .Dat      JUNE    .DAT      LONGERNAME.DAT      may     .dat");
+    EXPECT_EQ(row(3), "OLD     .DAT<DIR>");
+}
+
+TEST_F(Listing, NothingMatchingLeavesTheHeadingAndRaises53) {
+    put({"notes.txt"});
+    disk.set_directory("/srv/ledgers");
+    EXPECT_EQ(error_of([&] { files.list(screen, "*.DAT"); }), err::file_not_found);
+    EXPECT_EQ(row(1), "/srv/ledgers");
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(screen.cursor_row(), 2);
+}
+
+TEST_F(Listing, ControlCharactersInANameShowAsQuestionMarks) {
+    put({"a\nb.DAT"});
+    files.list(screen, "*.DAT");
+    EXPECT_EQ(row(2), "a?b     .DAT");
+}
+
+}  // namespace
+}  // namespace abacora
