@@ -1,9 +1,182 @@
 #include "bank/data_files.h"
 
+#include <string_view>
+#include <vector>
+
+#include "console/line_input.h"
+#include "shell/error_trap.h"
+#include "shell/key_wait.h"
+
 namespace abacora {
 
-// Not built yet: returns to the option menu.
-void load_ledger(Program&, BankState&) {}
-void save_ledger(Program&, BankState&) {}
+namespace {
+
+constexpr int listing_section = 6000;
+constexpr int name_prompt_section = 6200;
+constexpr int save_question_section = 6800;
+constexpr int load_section = 7200;
+constexpr int save_section = 7900;
+
+constexpr std::string_view data_file_pattern = "*.DAT";
+constexpr std::string_view data_file_extension = ".DAT";
+// The answer to the name question that gives up the load or save.
+constexpr std::string_view give_up = "/";
+constexpr std::size_t longest_file_name = 7;
+
+constexpr int heading_column = 30;
+constexpr int message_column = 20;
+constexpr double saved_message_seconds = 1.0;
+
+// A typed name names a file of the current directory, so it holds no
+// directory separator and nothing that cannot be typed.
+bool is_valid_file_name(std::string_view name) {
+    if (name == give_up) return true;
+    if (name.empty() || name.size() > longest_file_name) return false;
+    for (char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '/' || code < 32 || code == 127) return false;
+    }
+    return true;
+}
+
+// "DATA FILES ON DISC = " and the listing. With the listing flag up, the
+// trap tells an empty directory from a missing file.
+void list_data_files(Program& program) {
+    Section section(program, listing_section);
+    Screen& screen = program.screen();
+    program.listing_flag = 1;
+    screen.line_end();
+    screen.tab(message_column);
+    screen.text("DATA FILES ON DISC = ", End::line);
+    continue_after_empty_listing(
+        program, [&] { program.console.files().list(screen, data_file_pattern); });
+}
+
+// The file-name prompt: the listing, then the name question until the
+// answer has 1 to 7 characters or is "/".
+void ask_file_name(Program& program, BankState& bank) {
+    list_data_files(program);
+    Section section(program, name_prompt_section);
+    program.listing_flag = 0;
+    Screen& screen = program.screen();
+    for (;;) {
+        screen.line_end();
+        screen.line_end();
+        screen.text("ENTER THE FILENAME, OMIT THE .DAT, OR JUST ENTER / TO RETURN TO THE MENU.",
+                    End::line);
+        bank.typed_file_name = read_text_item(program.console, "");
+        if (is_valid_file_name(bank.typed_file_name)) return;
+        program.console.beep();
+        screen.tab(message_column);
+        screen.text("*** NAME TOO LONG OR SHORT !!!!", End::line);
+    }
+}
+
+// The entries of an open data file, one a line, read up to its end; none
+// past the ledger's slots.
+struct ReadLedger {
+    std::vector<std::string> references;
+    std::vector<float> amounts;
+    bool fits = true;
+};
+
+ReadLedger read_entries(DataFiles& files) {
+    ReadLedger read;
+    while (!files.at_end()) {
+        if (read.references.size() == ledger_slots) {
+            read.fits = false;
+            break;
+        }
+        read.references.push_back(files.read_text_item());
+        read.amounts.push_back(files.read_number_item());
+    }
+    return read;
+}
+
+// A file with no lines is an empty ledger: there is no entry 0 to take.
+void take_entries(Ledger& ledger, const ReadLedger& read) {
+    if (read.references.empty()) {
+        ledger.references[0].clear();
+        ledger.amounts[0] = 0;
+        ledger.entry_count = 0;
+        return;
+    }
+    for (std::size_t k = 0; k < read.references.size(); ++k) {
+        ledger.references[k] = read.references[k];
+        ledger.amounts[k] = read.amounts[k];
+    }
+    ledger.entry_count = static_cast<int>(read.references.size()) - 1;
+}
+
+// A file of more than 501 lines cannot be held: it is refused before the
+// ledger changes.
+void refuse_long_file(Program& program) {
+    Screen& screen = program.screen();
+    program.console.beep();
+    screen.line_end();
+    screen.tab(message_column);
+    screen.text("*** FILE HOLDS MORE THAN 500 ENTRIES - NOT LOADED ***", End::line);
+    key_pause(program);
+}
+
+void offer_save_before_loading(Program& program, BankState& bank) {
+    Section section(program, save_question_section);
+    Screen& screen = program.screen();
+    screen.line_end();
+    screen.line_end();
+    screen.text("DO YOU WISH TO SAVE CURRENT DATA BEFORE LOADING IN NEW DATA (Y/N)?", End::line);
+    key_pause(program);
+    if (program.last_key == "Y" || program.last_key == "y")
+        continue_after_printer_fault(program, [&] { save_ledger(program, bank); });
+}
+
+}  // namespace
+
+void load_ledger(Program& program, BankState& bank) {
+    if (bank.ledger.entry_count != 0) offer_save_before_loading(program, bank);
+    Section section(program, load_section);
+    Screen& screen = program.screen();
+    screen.tab(heading_column);
+    screen.text("LOADING IN DATA.", End::line);
+    ask_file_name(program, bank);
+    if (bank.typed_file_name == give_up) return;
+
+    const std::string file_name = bank.typed_file_name + std::string(data_file_extension);
+    DataFiles& files = program.console.files();
+    files.open_for_reading(file_name);
+    const ReadLedger read = read_entries(files);
+    files.close_all();
+    if (!read.fits) {
+        refuse_long_file(program);
+        return;
+    }
+    bank.current_file_name = file_name;
+    take_entries(bank.ledger, read);
+}
+
+void save_ledger(Program& program, BankState& bank) {
+    Section section(program, save_section);
+    Screen& screen = program.screen();
+    screen.tab(heading_column);
+    screen.text("SAVING DATA.", End::line);
+    ask_file_name(program, bank);
+    if (bank.typed_file_name == give_up) return;
+
+    bank.current_file_name = bank.typed_file_name + std::string(data_file_extension);
+    DataFiles& files = program.console.files();
+    files.open_for_writing(bank.current_file_name);
+    const Ledger& ledger = bank.ledger;
+    for (int k = 0; k <= ledger.entry_count; ++k)
+        files.write_line(ledger.references[k], ledger.amounts[k]);
+    files.close_all();
+
+    screen.line_end();
+    screen.tab(message_column);
+    screen.text("FILE ");
+    screen.text(bank.current_file_name);
+    screen.text(" NOW SAVED TO DISC.", End::line);
+    // A wait on the clock itself, so that midnight cannot make it endless.
+    program.console.pause(saved_message_seconds);
+}
 
 }  // namespace abacora

@@ -26,7 +26,8 @@ void report_no_data_files(Program& program, const RunError& error);
 
 // Runs a routine that prints or saves; after a device fault inside it the
 // fault is reported and the program continues after this call. True when
-// the routine ran to its end.
+// the routine ran to its end. A save's data file is already closed by then
+// (the slot closes before its bytes are written), so a later save works.
 template <class Routine>
 bool continue_after_printer_fault(Program& program, Routine&& routine) {
     const int section = program.section;
