@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for driving the column adder through the whole program.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace abacora::testing {
+
+// "2" at the title screen and a key for the instruction screen: the next
+// keys go to the first cell of the sheet.
+inline void open_sheet(HeadlessPlatform& keyboard) {
+    keyboard.type("2");
+    keyboard.type("k");
+}
+
+// Each entry typed at its cell and ended with Enter.
+inline void enter(HeadlessPlatform& keyboard, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) keyboard.type_line(entry);
+}
+
+inline void enter_times(HeadlessPlatform& keyboard, int times, const std::string& entry) {
+    for (int k = 0; k < times; ++k) keyboard.type_line(entry);
+}
+
+using Pieces = std::vector<std::pair<int, std::string>>;
+
+// An 80-column screen row with each text starting at its column.
+inline std::string row_of(const Pieces& pieces) {
+    std::string row(80, ' ');
+    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
+    return row.substr(0, 80);
+}
+
+// The figure fields of the six sheet columns, and of the final total.
+inline constexpr int figure_fields[] = {1, 14, 27, 40, 53, 66};
+inline constexpr int final_total_field = 65;
+
+inline const std::string header = "Total= 0 ";
+inline const std::string blank_row(80, ' ');
+
+inline int tones_of(const HeadlessPlatform& keyboard, int hertz) {
+    int count = 0;
+    for (const Sound& sound : keyboard.sounds())
+        if (sound.kind == Sound::tone && sound.hertz == hertz) ++count;
+    return count;
+}
+
+}  // namespace abacora::testing
