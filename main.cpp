@@ -10,8 +10,11 @@
 int main() {
     using namespace abacora;
     TerminalPlatform terminal;
+    if (!terminal.is_open()) return 1;
     const auto printer = printer_port_from_environment();
     PosixFileSystem disk;
     Console console(terminal, *printer, disk);
-    return run_program(console).status;
+    const int status = run_program(console).status;
+    terminal.close();
+    return status;
 }

@@ -1,0 +1,285 @@
+#include "console/terminal/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "console/console.h"
+
+namespace abacora {
+
+namespace {
+
+constexpr char escape = '\x1b';
+constexpr std::uint8_t delete_code = 0x7F;
+constexpr std::uint8_t first_non_ascii = 0x80;
+// The PC keyboard's scan code for Ctrl+2, the key that types the character 0.
+constexpr std::uint8_t ctrl_2_scan = 3;
+// A sequence longer than this is noise, not a key.
+constexpr std::size_t longest_sequence = 32;
+// The modifier parameter of a key sequence is 1 plus these bits.
+constexpr int ctrl_bit = 4;
+
+// A key that ends in a letter (CSI or SS3) or a number (CSI n ~), with the
+// scan code it gives alone and with Ctrl (0: Ctrl changes nothing).
+struct SequenceKey {
+    int name;
+    std::uint8_t scan;
+    std::uint8_t ctrl_scan = 0;
+};
+
+constexpr std::array<SequenceKey, 11> letter_keys{{
+    {'A', 72},       // Up
+    {'B', 80},       // Down
+    {'C', 77, 116},  // Right
+    {'D', 75, 115},  // Left
+    {'H', 71, 119},  // Home
+    {'F', 79, 117},  // End
+    {'P', 59},       // F1
+    {'Q', 60},       // F2
+    {'R', 61},       // F3
+    {'S', 62},       // F4
+    {'Z', 15},       // Shift+Tab
+}};
+
+// SS3 with a lower-case letter: the Ctrl+cursor keys of rxvt.
+constexpr std::array<SequenceKey, 4> rxvt_ctrl_keys{{
+    {'a', 72},
+    {'b', 80},
+    {'c', 116},
+    {'d', 115},
+}};
+
+// CSI n ~, the numbers of the VT220 editing and function keys (7 and 8 are
+// rxvt's Home and End).
+constexpr std::array<SequenceKey, 20> number_keys{{
+    {1, 71, 119},  // Home
+    {2, 82},       // Ins
+    {3, 83},       // Del
+    {4, 79, 117},  // End
+    {5, 73},       // PgUp
+    {6, 81},       // PgDn
+    {7, 71, 119},  // Home
+    {8, 79, 117},  // End
+    {11, 59},      // F1
+    {12, 60},
+    {13, 61},
+    {14, 62},
+    {15, 63},      // F5
+    {17, 64},      // F6
+    {18, 65},
+    {19, 66},
+    {20, 67},
+    {21, 68},      // F10
+    {23, 133},     // F11
+    {24, 134},     // F12
+}};
+
+// The Linux console's F1 to F5: CSI [ A to CSI [ E.
+constexpr std::array<SequenceKey, 5> linux_function_keys{{
+    {'A', 59},
+    {'B', 60},
+    {'C', 61},
+    {'D', 62},
+    {'E', 63},
+}};
+
+// rxvt ends a VT220 key with ^ under Ctrl, @ under Ctrl+Shift and $ under
+// Shift, in place of ~.
+bool is_number_key_end(char c) { return c == '~' || c == '^' || c == '@' || c == '$'; }
+bool is_rxvt_ctrl_end(char c) { return c == '^' || c == '@'; }
+
+bool in_range(char c, int low, int high) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return code >= low && code <= high;
+}
+bool is_final_byte(char c) { return in_range(c, 0x40, 0x7E); }
+bool is_parameter_byte(char c) { return in_range(c, 0x20, 0x3F); }
+
+template <std::size_t n>
+const SequenceKey* find_key(const std::array<SequenceKey, n>& table, int name) {
+    for (const SequenceKey& key : table)
+        if (key.name == name) return &key;
+    return nullptr;
+}
+
+std::string extended_key(const SequenceKey* key, bool ctrl) {
+    return keys::extended(static_cast<char>(ctrl && key->ctrl_scan ? key->ctrl_scan : key->scan));
+}
+
+// The parameters of a sequence, "n;m": the key number and the modifier,
+// each 1 when left out. None for anything but digits and one semicolon.
+struct Parameters {
+    int number = 1;
+    int modifier = 1;
+};
+
+std::optional<int> parse_number(std::string_view digits, int absent) {
+    if (digits.empty()) return absent;
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<Parameters> parse_parameters(std::string_view text) {
+    const std::size_t semicolon = text.find(';');
+    const auto number = parse_number(text.substr(0, semicolon), 1);
+    const auto modifier =
+        parse_number(semicolon == std::string_view::npos ? "" : text.substr(semicolon + 1), 1);
+    if (!number || !modifier) return std::nullopt;
+    return Parameters{*number, *modifier};
+}
+
+bool has_ctrl(int modifier) { return ((modifier - 1) & ctrl_bit) != 0; }
+
+// The key of a finished sequence; none for one that no key of ours sends.
+std::optional<std::string> sequence_key(std::string_view sequence) {
+    const char kind = sequence[1];
+    const char final = sequence.back();
+    const std::string_view middle = sequence.substr(2, sequence.size() - 3);
+    if (kind == 'O') {
+        const auto modifier = parse_number(middle, 1);
+        if (!modifier) return std::nullopt;
+        if (const SequenceKey* key = find_key(letter_keys, final))
+            return extended_key(key, has_ctrl(*modifier));
+        if (const SequenceKey* key = find_key(rxvt_ctrl_keys, final)) return extended_key(key, false);
+        return std::nullopt;
+    }
+    if (middle == "[") {
+        if (const SequenceKey* key = find_key(linux_function_keys, final))
+            return extended_key(key, false);
+        return std::nullopt;
+    }
+    const auto parameters = parse_parameters(middle);
+    if (!parameters) return std::nullopt;
+    const bool ctrl = has_ctrl(parameters->modifier);
+    if (is_number_key_end(final)) {
+        if (const SequenceKey* key = find_key(number_keys, parameters->number))
+            return extended_key(key, ctrl || is_rxvt_ctrl_end(final));
+        return std::nullopt;
+    }
+    if (const SequenceKey* key = find_key(letter_keys, final)) return extended_key(key, ctrl);
+    return std::nullopt;
+}
+
+enum class Progress { more, finished, not_a_sequence };
+
+// How far the bytes after an Esc have come, judged by the byte just added:
+// CSI (Esc [) takes parameter bytes up to a final byte, SS3 (Esc O) digits
+// up to one, and the Linux console's Esc [ [ one letter.
+Progress escape_progress(std::string_view text) {
+    if (text.size() == 1) return Progress::more;
+    if (text.size() > longest_sequence) return Progress::not_a_sequence;
+    const char kind = text[1];
+    const char last = text.back();
+    if (kind != '[' && kind != 'O') return Progress::not_a_sequence;
+    if (text.size() == 2) return Progress::more;
+    if (kind == 'O') {
+        if (in_range(last, '0', '9')) return Progress::more;
+        return is_final_byte(last) ? Progress::finished : Progress::not_a_sequence;
+    }
+    if (text == "\x1b[[") return Progress::more;
+    if (text.starts_with("\x1b[[")) return is_final_byte(last) ? Progress::finished : Progress::not_a_sequence;
+    if (last == '$' && text.find_first_not_of("0123456789;", 2) == text.size() - 1)
+        return Progress::finished;  // rxvt's Shift form of a VT220 key
+    if (is_parameter_byte(last)) return Progress::more;
+    return is_final_byte(last) ? Progress::finished : Progress::not_a_sequence;
+}
+
+// The length of the UTF-8 character that a byte starts; 0 for a byte that
+// cannot start one.
+std::size_t utf8_length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool is_continuation(char c) { return in_range(c, 0x80, 0xBF); }
+
+// The key of one ASCII byte. Terminals send Delete (127) for Backspace; the
+// character 0 comes from Ctrl+2, an extended key on the PC.
+std::string ascii_key(std::uint8_t code) {
+    if (code == delete_code) return keys::backspace;
+    if (code == 0) return keys::extended(static_cast<char>(ctrl_2_scan));
+    return std::string(1, static_cast<char>(code));
+}
+
+}  // namespace
+
+void KeyDecoder::add(std::string_view bytes) {
+    for (char byte : bytes) add_byte(byte);
+}
+
+void KeyDecoder::add_byte(char byte) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (!pending_.empty() && pending_[0] == escape) {
+        pending_ += byte;
+        finish_escape();
+    } else if (!pending_.empty()) {
+        if (!is_continuation(byte)) {
+            pending_.clear();  // a broken character is dropped
+            add_byte(byte);
+            return;
+        }
+        pending_ += byte;
+        finish_character();
+    } else if (byte == escape) {
+        pending_ = byte;
+    } else if (code >= first_non_ascii) {
+        if (utf8_length(code) != 0) pending_ = byte;
+    } else {
+        keys_.push_back(ascii_key(code));
+    }
+}
+
+void KeyDecoder::finish_escape() {
+    switch (escape_progress(pending_)) {
+    case Progress::more:
+        return;
+    case Progress::finished: {
+        const std::string sequence = std::move(pending_);
+        pending_.clear();
+        if (auto key = sequence_key(sequence)) keys_.push_back(std::move(*key));
+        return;
+    }
+    case Progress::not_a_sequence: {
+        const std::string typed = pending_.substr(1);
+        pending_.clear();
+        keys_.push_back(keys::escape);
+        add(typed);
+        return;
+    }
+    }
+}
+
+void KeyDecoder::finish_character() {
+    if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
+    if (auto code = code_page_.from_utf8(pending_))
+        keys_.push_back(std::string(1, static_cast<char>(*code)));
+    pending_.clear();
+}
+
+void KeyDecoder::time_out() {
+    while (!pending_.empty()) {
+        if (pending_[0] != escape) {
+            pending_.clear();
+            return;
+        }
+        const std::string typed = pending_.substr(1);
+        pending_.clear();
+        keys_.push_back(keys::escape);
+        add(typed);
+    }
+}
+
+std::string KeyDecoder::take_key() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+}  // namespace abacora

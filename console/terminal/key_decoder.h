@@ -1,0 +1,41 @@
+#pragma once
+// Turns the bytes a terminal sends into keys as a PC keyboard gives them:
+// one character (code page 437), or the character 0 and the scan code of an
+// extended key. Pure: bytes go in, keys come out; the caller keeps the time
+// and calls time_out() once the escape delay has passed without a byte.
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/terminal/cp437.h"
+
+namespace abacora {
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(const Cp437& code_page) : code_page_(code_page) {}
+
+    // Takes the bytes as they came; every key they finish queues up in order.
+    void add(std::string_view bytes);
+    // No byte came within the escape delay: a lone Esc is the Esc key, and
+    // an unfinished sequence after it counts as typed keys.
+    void time_out();
+    // True while the bytes so far may still become a longer key.
+    bool waiting() const { return !pending_.empty(); }
+
+    bool has_key() const { return !keys_.empty(); }
+    // The oldest finished key, or "" when none.
+    std::string take_key();
+
+private:
+    void add_byte(char byte);
+    void finish_escape();
+    void finish_character();
+
+    const Cp437& code_page_;
+    std::string pending_;
+    std::deque<std::string> keys_;
+};
+
+}  // namespace abacora

@@ -1,0 +1,241 @@
+#include "console/terminal/terminal_display.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <sys/ioctl.h>
+
+#include "console/terminal/cp437.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace abacora {
+
+namespace {
+
+// The PC's colours 0 to 7 (black, blue, green, cyan, red, magenta, brown,
+// white) in the terminal's order; brown is the terminal's dark yellow.
+constexpr std::array<short, 8> terminal_colour_of{COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                 COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                                 COLOR_YELLOW, COLOR_WHITE};
+constexpr int bright_bit = 8;
+constexpr int blink_bit = 0x80;
+constexpr int colours_with_bright = 16;
+// The look of the screen's blank cells after start-up (light green on
+// black): the library erases with it, so those cells cost nothing to draw.
+constexpr std::uint8_t usual_attribute = 0x0A;
+// Beyond the bottom row: a terminal puts the cursor on its last row.
+constexpr int far_below = 9999;
+
+
+bool is_set(const char* capability) { return capability != nullptr && capability != reinterpret_cast<char*>(-1); }
+
+// A capability's text without its padding ("$<5>"), which only the
+// library's own output routine knows to drop.
+std::string without_padding(std::string_view text) {
+    std::string plain;
+    while (!text.empty()) {
+        const std::size_t padding = text.find("$<");
+        plain += text.substr(0, padding);
+        if (padding == std::string_view::npos) break;
+        const std::size_t end = text.find('>', padding);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return plain;
+}
+
+std::string capability(const char* name) {
+    char* text = tigetstr(name);
+    return is_set(text) ? without_padding(text) : std::string{};
+}
+
+// The library switches to the alternate screen as it starts and back as it
+// ends, which would take the program's last screen away. Ending its visual
+// mode at once sends both switches; with them blanked, the resumed visual
+// mode and the final end never switch again.
+void stay_on_main_screen() {
+    endwin();
+    for (const char* name : {"smcup", "rmcup"}) {
+        char* text = tigetstr(name);
+        if (is_set(text)) text[0] = '\0';
+    }
+}
+
+}  // namespace
+
+struct TerminalDisplay::Session {
+    struct Look {
+        attr_t attributes = A_NORMAL;
+        short pair = 0;
+    };
+
+    SCREEN* screen = nullptr;
+    std::FILE* out = nullptr;
+    Cp437 code_page;
+    std::string emergency_reset;
+    std::array<short, colours_with_bright * 8> pairs{};
+    short next_pair = 1;
+    std::array<Look, 256> looks{};
+    std::array<bool, 256> look_known{};
+
+    // A colour pair for the terminal colours; pair 0 (the terminal's own
+    // colours) once the terminal has no more.
+    short pair_of(short foreground, short background) {
+        short& pair = pairs[foreground * 8 + background];
+        if (pair == 0 && next_pair < COLOR_PAIRS && init_pair(next_pair, foreground, background) == OK)
+            pair = next_pair++;
+        return pair;
+    }
+
+    // Bright foregrounds are the terminal's colours 8 to 15 where it has
+    // them, else bold; without colours, a coloured background is reverse.
+    Look look_of(std::uint8_t attribute) {
+        if (look_known[attribute]) return looks[attribute];
+        const int foreground = attribute & 15;
+        const int background = (attribute >> 4) & 7;
+        Look look;
+        if (attribute & blink_bit) look.attributes |= A_BLINK;
+        if (!has_colors()) {
+            if (foreground & bright_bit) look.attributes |= A_BOLD;
+            if (background != 0) look.attributes |= A_REVERSE;
+        } else {
+            short colour = terminal_colour_of[foreground & 7];
+            if (foreground & bright_bit) {
+                if (COLORS >= colours_with_bright)
+                    colour = static_cast<short>(colour + bright_bit);
+                else
+                    look.attributes |= A_BOLD;
+            }
+            look.pair = pair_of(colour, terminal_colour_of[background]);
+        }
+        looks[attribute] = look;
+        look_known[attribute] = true;
+        return look;
+    }
+
+    cchar_t character_of(const Cell& cell) {
+        Look look = look_of(cell.attribute);
+        // Bold and blink do not change how a blank looks; without them a
+        // blank matches the window's background, which the library can
+        // erase with. (The background's attributes would also be added to
+        // every character drawn.)
+        if (cell.code == ' ') look.attributes &= ~(A_BOLD | A_BLINK);
+        const wchar_t text[2] = {code_page.glyph(cell.code), L'\0'};
+        cchar_t character;
+        setcchar(&character, text, look.attributes, look.pair, nullptr);
+        return character;
+    }
+
+    void draw_run(const ScreenCells& cells, const CellRun& run) {
+        std::array<cchar_t, screen_columns> line;
+        const std::size_t start = (run.row - 1) * screen_columns + (run.column - 1);
+        for (int i = 0; i < run.length; ++i) line[i] = character_of(cells[start + i]);
+        mvwadd_wchnstr(stdscr, run.row - 1, run.column - 1, line.data(), run.length);
+    }
+};
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<Session> session) : session_(std::move(session)) {
+    shown_.fill(Cell{' ', usual_attribute});
+}
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in) {
+    SCREEN* screen = newterm(type, out, in);
+    if (screen == nullptr) return nullptr;
+    set_term(screen);
+    stay_on_main_screen();
+    raw();
+    noecho();
+    nonl();
+    // Keys are read by the platform, never by the library; it must not cut
+    // a refresh short because keys are waiting.
+    typeahead(-1);
+    idlok(stdscr, TRUE);
+    if (has_colors()) {
+        start_color();
+        // The terminal's own colours as pair 0 keep the library from
+        // clearing the bottom row in them as it ends.
+        use_default_colors();
+    }
+    auto session = std::make_unique<Session>();
+    session->screen = screen;
+    session->out = out;
+    session->emergency_reset = capability("sgr0") + capability("op") + capability("cnorm");
+    if (const char* move = tigetstr("cup"); is_set(move))
+        session->emergency_reset += without_padding(tiparm(move, far_below, 0));
+    const cchar_t blank = session->character_of(Cell{' ', usual_attribute});
+    wbkgrndset(stdscr, &blank);
+
+    std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
+    display->resize();
+    return display;
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    set_term(session_->screen);
+    endwin();
+    delscreen(session_->screen);
+}
+
+void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
+    cursor_row_ = row;
+    cursor_column_ = std::min(column, screen_columns);
+    if (too_small_) {
+        shown_ = cells;
+        return;
+    }
+    for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
+    shown_ = cells;
+    place_cursor();
+}
+
+void TerminalDisplay::resize() {
+    winsize size{};
+    if (ioctl(fileno(session_->out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    too_small_ = LINES < screen_rows || COLS < screen_columns;
+    if (too_small_)
+        draw_notice();
+    else
+        draw_all();
+}
+
+void TerminalDisplay::draw_all() {
+    werase(stdscr);
+    for (int row = 1; row <= screen_rows; ++row) session_->draw_run(shown_, CellRun{row, 1, screen_columns});
+    // The terminal may have moved or dropped cells as it changed size, so
+    // nothing on it is taken as known.
+    clearok(curscr, TRUE);
+    place_cursor();
+}
+
+void TerminalDisplay::draw_notice() {
+    const std::array<std::string, 4> lines{
+        "This program needs a terminal",
+        "of at least 80 x 25 characters.",
+        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "Please enlarge it.",
+    };
+    werase(stdscr);
+    int row = 0;
+    for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+    clearok(curscr, TRUE);
+    wmove(stdscr, std::min(row, LINES - 1), 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalDisplay::place_cursor() {
+    wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalDisplay::bell() { beep(); }
+
+std::string TerminalDisplay::emergency_reset() const { return session_->emergency_reset; }
+
+}  // namespace abacora

@@ -1,0 +1,53 @@
+#pragma once
+// The terminal's display, driven through ncursesw: it renders the screen
+// model at the terminal's top-left, sends only what changed, and shows a
+// notice while the terminal is smaller than the screen. The library's
+// headers stay inside the .cpp, so that their macros reach no other file.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "console/terminal/screen_diff.h"
+
+namespace abacora {
+
+class TerminalDisplay {
+public:
+    // Takes over the terminal on `out` and `in` as the terminal type `type`
+    // (nullptr: $TERM); none when the library cannot drive it.
+    static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in);
+    // Gives the terminal back as it found it, except that the last screen
+    // stays on it: no alternate screen, no row cleared.
+    ~TerminalDisplay();
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+    // Brings the terminal up to date with these cells and puts its cursor on
+    // row, column (a pending wrap, column 81, shows on column 80).
+    void show(const ScreenCells& cells, int row, int column);
+    // Reads the terminal's size again after it changed: the notice below
+    // 80 by 25, else the screen drawn again whole.
+    void resize();
+    void bell();
+
+    // The bytes that set the terminal right without the library, for a
+    // crash: attributes and colours off, the cursor shown, at the bottom.
+    std::string emergency_reset() const;
+
+private:
+    struct Session;
+    explicit TerminalDisplay(std::unique_ptr<Session> session);
+    void draw_all();
+    void draw_notice();
+    void place_cursor();
+
+    std::unique_ptr<Session> session_;
+    // The cells last given, which the window holds unless the notice does.
+    ScreenCells shown_{};
+    int cursor_row_ = 1;
+    int cursor_column_ = 1;
+    bool too_small_ = false;
+};
+
+}  // namespace abacora

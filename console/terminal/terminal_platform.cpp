@@ -1,0 +1,166 @@
+#include "console/terminal/terminal_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/terminal/screen_diff.h"
+#include "console/terminal/terminal_signals.h"
+
+namespace abacora {
+
+namespace {
+
+constexpr int input_fd = STDIN_FILENO;
+constexpr int output_fd = STDOUT_FILENO;
+// How long an Esc waits for the rest of a key's sequence before it counts
+// as the Esc key: long enough for a sequence split on its way, short enough
+// not to be felt.
+constexpr double escape_delay = 0.05;
+constexpr std::size_t read_size = 256;
+
+double seconds_of(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
+
+// The terminal speaks UTF-8; the library writes wide characters in the
+// encoding of the character-type locale, so that must be UTF-8 too. Only the
+// character type changes: numbers keep their C forms.
+void use_utf8_characters() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int milliseconds_until(double deadline, double now) {
+    const double milliseconds = std::ceil((deadline - now) * 1000);
+    if (milliseconds <= 0) return 0;
+    return milliseconds >= INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() {
+    use_utf8_characters();
+    termios shell_modes{};
+    const bool has_modes = tcgetattr(output_fd, &shell_modes) == 0;
+    terminal_signals::install(undo_);
+    display_ = TerminalDisplay::open(nullptr, stdout, stdin);
+    if (!display_) {
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "abacora: cannot use the terminal type \"%s\"\n", type ? type : "");
+        return;
+    }
+    undo_.push([this] {
+        terminal_signals::disarm_emergency_restore();
+        display_.reset();
+    });
+    if (has_modes) terminal_signals::arm_emergency_restore(output_fd, shell_modes, display_->emergency_reset());
+}
+
+TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
+
+void TerminalPlatform::close() {
+    undo_.undo_all();
+    if (termination_ != 0) terminal_signals::die_of(termination_);
+}
+
+std::string TerminalPlatform::take_key() {
+    if (termination_ != 0) return {};
+    if (!decoder_.has_key() && !input_lost_) take_input(now());
+    return decoder_.take_key();
+}
+
+bool TerminalPlatform::wait_for_key(std::optional<double> until) {
+    for (;;) {
+        if (termination_ != 0) return false;
+        if (decoder_.has_key()) return true;
+        if (input_lost_) return false;
+        if (until && now() >= *until) return true;
+        std::optional<double> deadline = until;
+        if (const auto escape = escape_deadline()) deadline = deadline ? std::min(*deadline, *escape) : *escape;
+        take_input(deadline);
+    }
+}
+
+void TerminalPlatform::sleep_until(double until) {
+    while (termination_ == 0 && now() < until) take_input(until);
+}
+
+void TerminalPlatform::take_input(std::optional<double> deadline) {
+    pollfd watched[2] = {
+        {input_lost_ ? -1 : input_fd, POLLIN, 0},
+        {terminal_signals::wake_fd(), POLLIN, 0},
+    };
+    const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
+    if (poll(watched, 2, timeout) < 0) {
+        if (errno != EINTR) lose_input();
+        return;
+    }
+    if (watched[1].revents != 0) take_signals();
+    if (watched[0].revents & POLLIN)
+        read_terminal();
+    else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+        lose_input();
+    if (const auto escape = escape_deadline(); escape && now() >= *escape) decoder_.time_out();
+}
+
+void TerminalPlatform::read_terminal() {
+    char bytes[read_size];
+    const ssize_t count = read(input_fd, bytes, sizeof bytes);
+    if (count > 0) {
+        decoder_.add({bytes, static_cast<std::size_t>(count)});
+        last_byte_at_ = now();
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        lose_input();
+    }
+}
+
+// The terminal went away (end of input, hang-up, a read error): no key can
+// come any more, except one the decoder still holds.
+void TerminalPlatform::lose_input() {
+    input_lost_ = true;
+    decoder_.time_out();
+}
+
+void TerminalPlatform::take_signals() {
+    if (terminal_signals::take_resize() && display_) display_->resize();
+    termination_ = terminal_signals::termination();
+}
+
+std::optional<double> TerminalPlatform::escape_deadline() const {
+    if (!decoder_.waiting()) return std::nullopt;
+    return last_byte_at_ + escape_delay;
+}
+
+double TerminalPlatform::now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return seconds_of(t);
+}
+
+TimeOfDay TerminalPlatform::time_of_day() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::tm local{};
+    localtime_r(&t.tv_sec, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(t.tv_nsec / 10'000'000)};
+}
+
+void TerminalPlatform::bell() {
+    if (display_) display_->bell();
+}
+
+void TerminalPlatform::show(const Screen& screen) {
+    if (display_) display_->show(cells_of(screen), screen.row(), screen.column());
+}
+
+}  // namespace abacora

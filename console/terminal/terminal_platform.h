@@ -1,0 +1,62 @@
+#pragma once
+// The console's machine on a text terminal: keys read from standard input
+// and decoded to PC keys, the screen shown through ncursesw on standard
+// output, the real clocks, and the terminal bell.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/platform.h"
+#include "console/terminal/cp437.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_display.h"
+#include "console/terminal/undo_stack.h"
+
+namespace abacora {
+
+class TerminalPlatform final : public Platform {
+public:
+    // Takes over the terminal on standard input and output.
+    TerminalPlatform();
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // False when the terminal could not be taken over; the reason has gone
+    // to standard error.
+    bool is_open() const { return display_ != nullptr; }
+    // Gives the terminal back. When a signal asked the program to end, the
+    // process then ends by that signal, as whoever sent it expects.
+    void close();
+
+    std::string take_key() override;
+    bool wait_for_key(std::optional<double> until) override;
+    void sleep_until(double until) override;
+    double now() override;
+    TimeOfDay time_of_day() override;
+    void bell() override;
+    // A terminal has no tone generator: tones are silent, and the console
+    // still keeps their time.
+    void sound(int, double) override {}
+    void show(const Screen& screen) override;
+
+private:
+    // Waits until the terminal sends something, a signal comes or the
+    // monotonic clock reaches `deadline` (none: no limit), and takes it in.
+    void take_input(std::optional<double> deadline);
+    void read_terminal();
+    void lose_input();
+    void take_signals();
+    std::optional<double> escape_deadline() const;
+
+    UndoStack undo_;
+    Cp437 code_page_;
+    KeyDecoder decoder_{code_page_};
+    std::unique_ptr<TerminalDisplay> display_;
+    double last_byte_at_ = 0;
+    bool input_lost_ = false;
+    int termination_ = 0;
+};
+
+}  // namespace abacora

@@ -1,0 +1,130 @@
+#include "console/terminal/terminal_signals.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace abacora::terminal_signals {
+
+namespace {
+
+constexpr std::array<int, 3> termination_signals{SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 6> crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+// Read and written by the handlers, so plain data only.
+int wake_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t termination_signal = 0;
+
+struct EmergencyRestore {
+    volatile std::sig_atomic_t armed = 0;
+    int fd = -1;
+    termios modes{};
+    std::array<char, 128> reset{};
+    std::size_t reset_length = 0;
+};
+EmergencyRestore emergency;
+
+void restore_in_emergency() {
+    if (!emergency.armed) return;
+    emergency.armed = 0;
+    tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+    if (write(emergency.fd, emergency.reset.data(), emergency.reset_length) < 0) {
+        // Nothing more can be done for a terminal that is gone.
+    }
+}
+
+void wake() {
+    const int saved_errno = errno;
+    const char byte = 0;
+    if (write(wake_pipe[1], &byte, 1) < 0) {
+        // A full pipe already wakes the next wait.
+    }
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    resized = 1;
+    wake();
+}
+
+void on_termination(int signal) {
+    if (termination_signal != 0) die_of(signal);
+    termination_signal = signal;
+    wake();
+}
+
+void on_crash(int signal) { die_of(signal); }
+
+void handle(int signal, void (*handler)(int), UndoStack& undo) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous {};
+    if (sigaction(signal, &action, &previous) != 0) return;
+    undo.push([signal, previous] { sigaction(signal, &previous, nullptr); });
+}
+
+void open_wake_pipe(UndoStack& undo) {
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    undo.push([] {
+        close(wake_pipe[0]);
+        close(wake_pipe[1]);
+        wake_pipe[0] = wake_pipe[1] = -1;
+    });
+}
+
+}  // namespace
+
+void install(UndoStack& undo) {
+    static const bool at_exit_registered = std::atexit(restore_in_emergency) == 0;
+    (void)at_exit_registered;
+    open_wake_pipe(undo);
+    handle(SIGWINCH, on_resize, undo);
+    for (int signal : termination_signals) handle(signal, on_termination, undo);
+    for (int signal : crash_signals) handle(signal, on_crash, undo);
+}
+
+void arm_emergency_restore(int fd, const termios& modes, std::string_view reset) {
+    emergency.armed = 0;
+    emergency.fd = fd;
+    emergency.modes = modes;
+    emergency.reset_length = std::min(reset.size(), emergency.reset.size());
+    std::memcpy(emergency.reset.data(), reset.data(), emergency.reset_length);
+    emergency.armed = 1;
+}
+
+void disarm_emergency_restore() { emergency.armed = 0; }
+
+int wake_fd() { return wake_pipe[0]; }
+
+bool take_resize() {
+    std::array<char, 64> drained;
+    while (read(wake_pipe[0], drained.data(), drained.size()) > 0) {
+    }
+    const bool was_resized = resized != 0;
+    resized = 0;
+    return was_resized;
+}
+
+int termination() { return termination_signal; }
+
+void die_of(int signal) {
+    restore_in_emergency();
+    std::signal(signal, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+}  // namespace abacora::terminal_signals

@@ -1,0 +1,42 @@
+#pragma once
+// The signals that concern the terminal. There is one terminal per process,
+// so this state is the process's own:
+//  - SIGWINCH: the terminal changed size; the next wait redraws.
+//  - SIGTERM, SIGHUP, SIGINT: the program is to end. The next wait ends it
+//    the ordinary way, closing its files and restoring the terminal. A
+//    second one before then ends the process at once after the emergency
+//    restore, so a program that never waits can still be stopped.
+//  - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the emergency
+//    restore, then the same signal again with its default action.
+// The emergency restore puts back the terminal modes saved on the way in and
+// writes the bytes that reset the terminal's attributes and cursor; it also
+// runs at exit() if the terminal was never restored the ordinary way.
+
+#include <string_view>
+
+#include <termios.h>
+
+#include "console/terminal/undo_stack.h"
+
+namespace abacora::terminal_signals {
+
+// Installs the handlers and the wake pipe; `undo` gets the steps that
+// remove them.
+void install(UndoStack& undo);
+
+// What the emergency restore does: set `modes` on the terminal `fd` and
+// write `reset` to it.
+void arm_emergency_restore(int fd, const termios& modes, std::string_view reset);
+void disarm_emergency_restore();
+
+// Readable whenever a signal has come; poll it beside the terminal.
+int wake_fd();
+// Empties the wake pipe. True when the size changed since the last call.
+bool take_resize();
+// The signal that asked the program to end, 0 while none has.
+int termination();
+
+// Ends the process by `signal` with its default action.
+[[noreturn]] void die_of(int signal);
+
+}  // namespace abacora::terminal_signals

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/terminal/cp437.h"
+#include "console/terminal/key_decoder.h"
+
+namespace abacora {
+namespace {
+
+class KeyDecoderTest : public ::testing::Test {
+protected:
+    // Every key that the bytes finish, in order.
+    std::vector<std::string> keys_of(std::string_view bytes) {
+        decoder.add(bytes);
+        return taken();
+    }
+    std::vector<std::string> taken() {
+        std::vector<std::string> keys;
+        while (decoder.has_key()) keys.push_back(decoder.take_key());
+        return keys;
+    }
+
+    Cp437 code_page;
+    KeyDecoder decoder{code_page};
+};
+
+using Keys = std::vector<std::string>;
+
+// The glyphs of code page 437 lie below U+10000.
+std::string utf8_of(wchar_t glyph) {
+    const auto c = static_cast<unsigned>(glyph);
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+std::string scan(int code) { return keys::extended(static_cast<char>(code)); }
+
+struct SequenceCase {
+    const char* bytes;
+    std::string key;
+};
+
+// What xterm, the VT220 family (tmux, screen), the Linux console and rxvt
+// send for the keys, with the scan code each gives on a PC.
+const SequenceCase sequence_cases[] = {
+    {"\x1b[A", keys::up},          {"\x1bOA", keys::up},          {"\x1b[B", keys::down},
+    {"\x1bOB", keys::down},        {"\x1b[C", keys::right},       {"\x1b[D", keys::left},
+    {"\x1b[H", keys::home},        {"\x1bOH", keys::home},        {"\x1b[1~", keys::home},
+    {"\x1b[7~", keys::home},       {"\x1b[F", keys::end},         {"\x1bOF", keys::end},
+    {"\x1b[4~", keys::end},        {"\x1b[8~", keys::end},        {"\x1b[5~", keys::page_up},
+    {"\x1b[6~", keys::page_down},  {"\x1b[2~", keys::insert},     {"\x1b[3~", keys::del},
+    {"\x1bOP", keys::f1},          {"\x1bOQ", scan(60)},          {"\x1bOR", scan(61)},
+    {"\x1bOS", scan(62)},          {"\x1b[11~", keys::f1},        {"\x1b[[A", keys::f1},
+    {"\x1b[[E", scan(63)},         {"\x1b[15~", scan(63)},        {"\x1b[17~", scan(64)},
+    {"\x1b[21~", scan(68)},        {"\x1b[23~", scan(133)},       {"\x1b[24~", scan(134)},
+    {"\x1b[1;5D", keys::ctrl_left}, {"\x1b[1;5C", keys::ctrl_right}, {"\x1b[1;5F", keys::ctrl_end},
+    {"\x1b[1;5H", keys::ctrl_home}, {"\x1b[4;5~", keys::ctrl_end}, {"\x1b[1;5~", keys::ctrl_home},
+    {"\x1bOd", keys::ctrl_left},   {"\x1bOc", keys::ctrl_right},  {"\x1b[7^", keys::ctrl_home},
+    {"\x1b[8^", keys::ctrl_end},   {"\x1bO5D", keys::ctrl_left},
+    // Other modifiers give the plain key; Ctrl on a key without a Ctrl code too.
+    {"\x1b[1;2A", keys::up},       {"\x1b[1;3D", keys::left},     {"\x1b[1;5A", keys::up},
+    {"\x1b[5;5~", keys::page_up},  {"\x1b[3$", keys::del},        {"\x1b[1;2P", keys::f1},
+    {"\x1b[Z", scan(15)},
+};
+
+TEST_F(KeyDecoderTest, TerminalSequencesGiveThePcScanCodes) {
+    for (const SequenceCase& c : sequence_cases) EXPECT_EQ(keys_of(c.bytes), Keys{c.key}) << c.bytes + 1;
+}
+
+TEST_F(KeyDecoderTest, OrdinaryBytesGiveThePcCharacters) {
+    EXPECT_EQ(keys_of("\r"), Keys{keys::enter});
+    EXPECT_EQ(keys_of("\x7f"), Keys{keys::backspace});
+    EXPECT_EQ(keys_of("\b"), Keys{keys::backspace});
+    EXPECT_EQ(keys_of("\t"), Keys{keys::tab});
+    EXPECT_EQ(keys_of("\x03"), Keys{keys::ctrl_c});
+    EXPECT_EQ(keys_of(std::string_view("\0", 1)), Keys{scan(3)});
+    EXPECT_EQ(keys_of("aZ 9~"), (Keys{"a", "Z", " ", "9", "~"}));
+}
+
+TEST_F(KeyDecoderTest, Utf8CharactersArriveAsCodePage437Codes) {
+    EXPECT_EQ(keys_of("\u00e9"), Keys{"\x82"});   // e acute
+    EXPECT_EQ(keys_of("\u00df"), Keys{"\xe1"});   // sharp s
+    EXPECT_EQ(keys_of("\u00a3"), Keys{"\x9c"});   // pound sign
+    EXPECT_EQ(keys_of("\u2591"), Keys{"\xb0"});   // light shade
+    EXPECT_EQ(keys_of("\u00bd"), Keys{"\xab"});   // one half
+}
+
+TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesGiveNoKey) {
+    EXPECT_EQ(keys_of("\u20ac"), Keys{});  // euro sign
+    EXPECT_EQ(keys_of("\xff"), Keys{});
+    EXPECT_EQ(keys_of("\xa9"), Keys{});    // a lone continuation byte
+    EXPECT_EQ(keys_of("\xc3" "a"), Keys{"a"});
+    EXPECT_FALSE(decoder.waiting());
+}
+
+TEST_F(KeyDecoderTest, KeysSplitAcrossReadsAreJoined) {
+    EXPECT_EQ(keys_of("\x1b["), Keys{});
+    EXPECT_TRUE(decoder.waiting());
+    EXPECT_EQ(keys_of("1;5"), Keys{});
+    EXPECT_EQ(keys_of("D"), Keys{keys::ctrl_left});
+    EXPECT_EQ(keys_of("\xc3"), Keys{});
+    EXPECT_EQ(keys_of("\xa9"), Keys{"\x82"});
+}
+
+TEST_F(KeyDecoderTest, LoneEscIsTheEscKeyOnceTheDelayPasses) {
+    EXPECT_EQ(keys_of("\x1b"), Keys{});
+    EXPECT_TRUE(decoder.waiting());
+    decoder.time_out();
+    EXPECT_EQ(taken(), Keys{keys::escape});
+    EXPECT_FALSE(decoder.waiting());
+}
+
+TEST_F(KeyDecoderTest, EscBeforeAnOrdinaryKeyNeedsNoDelay) {
+    EXPECT_EQ(keys_of("\x1bx"), (Keys{keys::escape, "x"}));
+    EXPECT_EQ(keys_of("\x1b\r"), (Keys{keys::escape, keys::enter}));
+    EXPECT_EQ(keys_of("\x1b\x1b"), Keys{keys::escape});
+    decoder.time_out();
+    EXPECT_EQ(taken(), Keys{keys::escape});
+}
+
+TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
+    EXPECT_EQ(keys_of("\x1b[1;"), Keys{});
+    decoder.time_out();
+    EXPECT_EQ(taken(), (Keys{keys::escape, "[", "1", ";"}));
+    EXPECT_EQ(keys_of("\x1bO"), Keys{});
+    decoder.time_out();
+    EXPECT_EQ(taken(), (Keys{keys::escape, "O"}));
+}
+
+TEST_F(KeyDecoderTest, UnfinishedCharacterIsDroppedAtTheDelay) {
+    EXPECT_EQ(keys_of("\xe2\x96"), Keys{});
+    decoder.time_out();
+    EXPECT_EQ(taken(), Keys{});
+    EXPECT_EQ(keys_of("a"), Keys{"a"});
+}
+
+TEST_F(KeyDecoderTest, SequencesOfNoKeyAreDropped) {
+    EXPECT_EQ(keys_of("\x1b[200~x\x1b[?1;2c\x1b[I\x1bOz"), Keys{"x"});
+}
+
+TEST_F(KeyDecoderTest, KeysTypedAheadComeOutInOrder) {
+    EXPECT_EQ(keys_of("1\x1b[A\u00e92\x1b[24~\r"),
+              (Keys{"1", keys::up, "\x82", "2", scan(134), keys::enter}));
+}
+
+// Random mixes of sequences, ASCII and UTF-8 characters, cut into random
+// reads, decode to the keys they were made from.
+TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
+    std::mt19937 random(42);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        Keys expected;
+        for (int k = 0; k < 10; ++k) {
+            const int kind = static_cast<int>(random() % 3);
+            if (kind == 0) {
+                const SequenceCase& c = sequence_cases[random() % std::size(sequence_cases)];
+                bytes += c.bytes;
+                expected.push_back(c.key);
+            } else if (kind == 1) {
+                const char c = static_cast<char>(' ' + random() % 95);
+                bytes += c;
+                expected.push_back(std::string(1, c));
+            } else {
+                const auto code = static_cast<std::uint8_t>(128 + random() % 128);
+                bytes += utf8_of(code_page.glyph(code));
+                expected.push_back(std::string(1, static_cast<char>(code)));
+            }
+        }
+        Keys keys;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t length = 1 + random() % 6;
+            const Keys some = keys_of(std::string_view(bytes).substr(at, length));
+            keys.insert(keys.end(), some.begin(), some.end());
+            at += length;
+        }
+        ASSERT_EQ(keys, expected) << "round " << round;
+        ASSERT_FALSE(decoder.waiting());
+    }
+}
+
+// Any bytes at all give only well-formed keys, and the delay always ends
+// the wait.
+TEST_F(KeyDecoderTest, RandomBytesGiveOnlyWellFormedKeys) {
+    std::mt19937 random(42);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes(1 + random() % 8, '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random() % 3 == 0 ? '\x1b' : random() % 256);
+        decoder.add(bytes);
+        decoder.time_out();
+        ASSERT_FALSE(decoder.waiting());
+        for (const std::string& key : taken())
+            ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0')) << round;
+    }
+}
+
+}  // namespace
+}  // namespace abacora

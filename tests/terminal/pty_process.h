@@ -1,0 +1,70 @@
+#pragma once
+// A program run on a pseudo-terminal of a given size, for the tests and
+// benchmarks that need a real terminal but no terminal emulator. Every wait
+// here is for the other process and is bounded.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+
+namespace abacora::testing {
+
+class PtyProcess {
+public:
+    // Starts `program` with `arguments` on a new terminal of rows x columns
+    // of type `term`, in `directory`.
+    PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
+               int columns, const std::string& term, const std::string& directory);
+    // Kills the program if it still runs.
+    ~PtyProcess();
+    PtyProcess(const PtyProcess&) = delete;
+    PtyProcess& operator=(const PtyProcess&) = delete;
+
+    // Reads the program's output until it holds `text` or `seconds` pass;
+    // true when the text came.
+    bool read_until(std::string_view text, double seconds = 5);
+    // Everything the program has written so far.
+    const std::string& output() const { return output_; }
+    void forget_output() { output_.clear(); }
+
+    void type(std::string_view bytes);
+    // The terminal's modes as the program sees them.
+    termios modes() const;
+    void send_signal(int signal);
+    // Closes the terminal's far side, as when a terminal window is closed.
+    void hang_up();
+    // Waits up to `seconds` for the program to end; its wait status, or none
+    // while it still runs.
+    std::optional<int> wait_for_end(double seconds = 5);
+    pid_t pid() const { return pid_; }
+
+private:
+    // Reads what is waiting, blocking at most `milliseconds`; false at the
+    // terminal's end.
+    bool read_some(int milliseconds);
+
+    int master_ = -1;
+    std::string slave_name_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string output_;
+};
+
+// A fresh directory under /tmp, removed with the object.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace abacora::testing

@@ -1,0 +1,156 @@
+// The program and the backend as a user sees them: run under tmux, read back
+// from tmux's screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "shell/title_screen.h"
+#include "tests/terminal/pty_process.h"
+#include "tests/terminal/tmux_session.h"
+
+namespace abacora::testing {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+std::string shown(const Rows& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += "|" + row + "\n";
+    return text;
+}
+
+Rows model_rows(const Screen& screen) {
+    Rows rows;
+    for (int row = 1; row <= screen_rows; ++row) rows.push_back(screen.row_text(row));
+    return trimmed_rows(rows);
+}
+
+Rows title_rows() {
+    Screen screen;
+    screen.clear();
+    draw_title_screen(screen);
+    return model_rows(screen);
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class TmuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmux_installed()) << "the terminal tests need tmux (apt-get install tmux)";
+    }
+
+    std::string abacora() const { return std::string("'") + ABACORA_BINARY + "'"; }
+    std::string driver(const std::string& mode) const { return std::string("'") + TERMINAL_DRIVER + "' " + mode; }
+
+    TemporaryDirectory directory;
+};
+
+TEST_F(TmuxTest, TitleScreenShowsAndFourEndsWithTheTitleStillOnScreen) {
+    TmuxSession tmux(abacora(), 80, 25, directory.path());
+    const Rows title = title_rows();
+    ASSERT_TRUE(tmux.wait_for([&](const Rows& rows) { return trimmed_rows(rows) == title; }))
+        << shown(tmux.rows());
+    EXPECT_EQ(tmux.cursor(), std::make_pair(16, 1));
+    EXPECT_TRUE(contains(tmux.rows_with_colours().at(5), "45m Abacora.")) << "title not on magenta";
+
+    tmux.press("4");
+    EXPECT_EQ(tmux.wait_for_status(), 0);
+    EXPECT_EQ(trimmed_rows(tmux.rows()), title) << shown(tmux.rows());
+}
+
+TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItIsEnlarged) {
+    TmuxSession tmux(abacora(), 60, 20, directory.path());
+    ASSERT_TRUE(tmux.wait_for([](const Rows& rows) { return rows.size() > 1 && contains(rows[1], "80 x 25"); }))
+        << shown(tmux.rows());
+    EXPECT_TRUE(contains(tmux.rows().at(2), "60 x 20"));
+
+    tmux.resize(80, 25);
+    const Rows title = title_rows();
+    ASSERT_TRUE(tmux.wait_for([&](const Rows& rows) { return trimmed_rows(rows) == title; }))
+        << shown(tmux.rows());
+    tmux.press("4");
+    EXPECT_EQ(tmux.wait_for_status(), 0);
+}
+
+// The colours of rows of the fill pattern as tmux reports them, for a
+// terminal with 16 colours or more and for one with 8.
+struct ColourCase {
+    const char* term;
+    int row;
+    const char* colour;
+};
+
+class FillTest : public TmuxTest, public ::testing::WithParamInterface<const char*> {};
+
+const ColourCase colour_cases[] = {
+    {"tmux-256color", 2, "\x1b[34m"},   // 1 blue
+    {"tmux-256color", 5, "\x1b[31m"},   // 4 red
+    {"tmux-256color", 7, "\x1b[33m"},   // 6 brown
+    {"tmux-256color", 9, "\x1b[90m"},   // 8 grey
+    {"tmux-256color", 16, "\x1b[97m"},  // 15 bright white
+    {"tmux-256color", 18, "\x1b[44m"},  // background 1 blue
+    {"tmux-256color", 25, "\x1b[5m"},   // blinking
+    {"screen", 2, "\x1b[34m"},
+    {"screen", 9, "\x1b[1m"},           // bright as bold
+    {"screen", 25, "\x1b[5m"},
+};
+
+TEST_P(FillTest, EveryCellShowsTheBottomRightOneTooWithoutScrolling) {
+    const std::string term = GetParam();
+    TmuxSession tmux("TERM=" + term + " " + driver("fill"), 80, 25, directory.path());
+    Rows expected;
+    for (int row = 1; row < screen_rows; ++row) expected.push_back(std::string(80, static_cast<char>('A' + row - 1)));
+    expected.push_back(std::string(70, 'Y') + "\u2554\u2550\u2557\u2591\u2592\u2593\u00df\u00e9\u00a3\u00bd");
+    ASSERT_TRUE(tmux.wait_for([&](const Rows& rows) { return rows == expected; })) << shown(tmux.rows());
+
+    const Rows coloured = tmux.rows_with_colours();
+    for (const ColourCase& c : colour_cases) {
+        if (c.term != term) continue;
+        EXPECT_TRUE(contains(coloured.at(c.row - 1), c.colour)) << term << " row " << c.row;
+    }
+
+    tmux.press("x");
+    EXPECT_EQ(tmux.wait_for_status(), 0);
+    EXPECT_EQ(tmux.rows(), expected) << "the last screen did not stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FillTest, ::testing::Values("tmux-256color", "screen"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "screen" ? "EightColours" : "ManyColours";
+                         });
+
+TEST_F(TmuxTest, KeysArriveAsThePcKeyboardGivesThem) {
+    TmuxSession tmux(driver("keys"), 80, 25, directory.path());
+    ASSERT_TRUE(tmux.wait_for([](const Rows& rows) { return !rows.empty() && rows[0] == "keys:"; }));
+    struct KeyCase {
+        const char* name;
+        const char* codes;
+    };
+    const KeyCase cases[] = {
+        {"Up", "0 72"},      {"Down", "0 80"},      {"Left", "0 75"},      {"Right", "0 77"},
+        {"Home", "0 71"},    {"End", "0 79"},       {"PPage", "0 73"},     {"NPage", "0 81"},
+        {"IC", "0 82"},      {"DC", "0 83"},        {"F1", "0 59"},        {"F10", "0 68"},
+        {"F11", "0 133"},    {"F12", "0 134"},      {"C-Left", "0 115"},   {"C-Right", "0 116"},
+        {"C-End", "0 117"},  {"C-Home", "0 119"},   {"Enter", "13"},       {"BSpace", "8"},
+        {"Tab", "9"},        {"Escape", "27"},      {"C-c", "3"},
+    };
+    int row = 1;
+    for (const KeyCase& c : cases) {
+        ++row;
+        tmux.press(c.name);
+        EXPECT_TRUE(tmux.wait_for([&](const Rows& rows) { return rows.size() > 24 && rows[row - 1] == c.codes; }))
+            << c.name << "\n" << shown(tmux.rows());
+    }
+    tmux.type("\u00e9");
+    EXPECT_TRUE(tmux.wait_for([](const Rows& rows) { return rows.size() > 24 && rows[24] == "130"; }))
+        << shown(tmux.rows());
+    tmux.type("q");
+    EXPECT_EQ(tmux.wait_for_status(), 0);
+}
+
+}  // namespace
+}  // namespace abacora::testing
