@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include <sys/ioctl.h>
@@ -30,8 +31,10 @@ constexpr std::uint8_t usual_attribute = 0x0A;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
 
-
-bool is_set(const char* capability) { return capability != nullptr && capability != reinterpret_cast<char*>(-1); }
+// tigetstr's answer for a capability the terminal has.
+bool is_set(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<char*>(-1);
+}
 
 // A capability's text without its padding ("$<5>"), which only the
 // library's own output routine knows to drop.
