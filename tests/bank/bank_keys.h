@@ -1,0 +1,47 @@
+#pragma once
+// Key scripts and screen helpers shared by the bank tool's tests.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "tests/support/program_run.h"
+
+namespace abacora::testing {
+
+// "3" at the title screen enters the bank tool.
+inline void open_bank(ProgramRun& run) { run.keyboard.type("3"); }
+
+inline void answer(ProgramRun& run, std::string_view line) { run.keyboard.type_line(line); }
+
+// One entry of option 1: the reference line, then the amount line.
+inline void type_entry(ProgramRun& run, std::string_view reference, std::string_view amount) {
+    run.keyboard.type_line(reference);
+    run.keyboard.type_line(amount);
+}
+
+// An 80-column row holding `text` from `column` on, blanks elsewhere.
+inline std::string padded(int column, std::string_view text) {
+    std::string row(80, ' ');
+    row.replace(column - 1, text.size(), text);
+    return row;
+}
+
+// Writes `text` into an expected row from `column` on.
+inline void put(std::string& row, int column, std::string_view text) {
+    row.replace(column - 1, text.size(), text);
+}
+
+// How many times the option menu was drawn: each draw sounds its tone.
+inline int menu_draws(const ProgramRun& run) {
+    const auto& sounds = run.keyboard.sounds();
+    return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) {
+        return s.kind == Sound::tone && s.hertz == 1000 && s.seconds == 1 / 18.2;
+    }));
+}
+
+inline bool shows_option_menu(const ProgramRun& run) {
+    return run.at(3, 25, 55) == " BANK STATEMENT RECONCILIATION." && run.at(18, 25, 26) == "? ";
+}
+
+}  // namespace abacora::testing
