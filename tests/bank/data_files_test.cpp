@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/bank/bank_keys.h"
+
+namespace abacora {
+namespace {
+
+using testing::answer;
+using testing::menu_draws;
+using testing::open_bank;
+using testing::padded;
+using testing::ProgramRun;
+using testing::shows_option_menu;
+using testing::type_entry;
+
+// The ledger of one credit of 900 and cheque 417 of 250.75, as saved.
+const std::string example_file = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
+const std::string name_question =
+    "ENTER THE FILENAME, OMIT THE .DAT, OR JUST ENTER / TO RETURN TO THE MENU.";
+
+// The first row that holds `text`, 0 when none does.
+int row_holding(const ProgramRun& run, const std::string& text) {
+    for (int r = 1; r <= 25; ++r)
+        if (run.row(r).find(text) != std::string::npos) return r;
+    return 0;
+}
+
+std::string menu_file_row(const std::string& file_name, const std::string& entries) {
+    return padded(15, "Current File: " + file_name + std::string(15, ' ') + "Entries: " + entries);
+}
+
+// Enters the bank tool and loads JUNE.DAT (on an empty ledger: no question).
+void load_june(ProgramRun& run, const std::string& bytes) {
+    run.disk.put_file("JUNE.DAT", bytes);
+    open_bank(run);
+    answer(run, "2");
+    answer(run, "JUNE");
+}
+
+std::string lines_of_one(int count) {
+    std::string bytes;
+    for (int k = 0; k < count; ++k) bytes += "\"R" + std::to_string(k) + "\",1\r\n";
+    return bytes;
+}
+
+TEST(SaveLedger, TypedLedgerIsWrittenByteForByte) {
+    ProgramRun run;
+    open_bank(run);
+    answer(run, "1");
+    type_entry(run, "C", "900");
+    type_entry(run, "417", "250.75");
+    type_entry(run, "rent, june", "1234567.75");
+    answer(run, "/");
+    answer(run, "3");
+    answer(run, "LEDGER");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+
+    EXPECT_EQ(run.disk.file("LEDGER.DAT"), example_file + "\"rent, june\",1234568\r\n");
+    EXPECT_TRUE(shows_option_menu(run));
+    EXPECT_EQ(run.row(5), menu_file_row("LEDGER.DAT", " 3"));
+}
+
+TEST(SaveLedger, ScreenOfTheSaveAndTheOneSecondPause) {
+    ProgramRun run;
+    run.keyboard.set_time_of_day(86399.5);  // midnight falls within the pause
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "COPY");
+    // "Y" before a second load saves again and leaves the save's screen up.
+    answer(run, "2");
+    run.keyboard.type("Y");
+    answer(run, "SECOND");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+
+    EXPECT_EQ(run.disk.file("COPY.DAT"), example_file);
+    EXPECT_EQ(run.disk.file("SECOND.DAT"), example_file);
+    // The menu tone after the first save sounds one second after the one
+    // before it: the pause ends across midnight.
+    std::vector<double> menu_tones;
+    for (const Sound& s : run.keyboard.sounds())
+        if (s.kind == Sound::tone && s.hertz == 1000) menu_tones.push_back(s.at);
+    ASSERT_EQ(menu_tones.size(), 3u);
+    EXPECT_DOUBLE_EQ(menu_tones[2] - menu_tones[1], 1.0);
+
+    const int question = row_holding(run, "DO YOU WISH TO SAVE CURRENT DATA");
+    ASSERT_GT(question, 0);
+    EXPECT_EQ(run.row(question + 1), padded(27, "PRESS A KEY TO CONTINUE."));
+    EXPECT_EQ(run.row(question + 2), padded(30, "SAVING DATA."));
+    EXPECT_EQ(run.trimmed(question + 3), "");
+    EXPECT_EQ(run.row(question + 4), padded(20, "DATA FILES ON DISC = "));
+    EXPECT_EQ(run.trimmed(question + 5), "/home/user");
+    EXPECT_EQ(run.trimmed(question + 6), "COPY    .DAT      JUNE    .DAT");
+    EXPECT_EQ(run.trimmed(question + 7), " 1000000 Bytes free");
+    EXPECT_EQ(run.trimmed(question + 10), name_question);
+    EXPECT_EQ(run.trimmed(question + 11), "? SECOND");
+    EXPECT_EQ(run.trimmed(question + 12), "");
+    EXPECT_EQ(run.row(question + 13), padded(20, "FILE SECOND.DAT NOW SAVED TO DISC."));
+    EXPECT_EQ(run.row(question + 14), padded(30, "LOADING IN DATA."));
+}
+
+TEST(SaveLedger, SlashAtTheNameQuestionSavesNothing) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "/");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.disk.file_count(), 1u);
+    EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", " 2"));
+}
+
+TEST(SaveLedger, NameQuestionTakesOneToSevenCharactersWithinTheDirectory) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "ABCDEFGH");
+    answer(run, "");
+    answer(run, "a/b");
+    answer(run, "ABCDEFG");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+
+    EXPECT_EQ(run.disk.file("ABCDEFG.DAT"), example_file);
+    EXPECT_EQ(run.disk.file_count(), 2u);
+    EXPECT_EQ(run.keyboard.beeps(), 3);
+    EXPECT_EQ(run.row(5), menu_file_row("ABCDEFG.DAT", " 2"));
+}
+
+TEST(SaveLedger, RefusalsShowTheNameMessageAndAskAgain) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "ABCDEFGH");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    const int refused = row_holding(run, "? ABCDEFGH");
+    ASSERT_GT(refused, 0);
+    EXPECT_EQ(run.row(refused + 1), padded(20, "*** NAME TOO LONG OR SHORT !!!!"));
+    EXPECT_EQ(run.trimmed(refused + 4), name_question);
+    EXPECT_EQ(run.trimmed(refused + 5), "?");
+}
+
+TEST(SaveLedger, LowerCaseNameKeepsItsLettersOrReplacesTheFileOfOtherCase) {
+    ProgramRun fresh;
+    load_june(fresh, example_file);
+    answer(fresh, "3");
+    answer(fresh, "may");
+    fresh.run();
+    EXPECT_EQ(fresh.disk.file("may.DAT"), example_file);
+    EXPECT_EQ(fresh.row(5), menu_file_row("may.DAT", " 2"));
+
+    ProgramRun existing;
+    existing.disk.put_file("MAY.DAT", "\"old\",1\r\n");
+    load_june(existing, example_file);
+    answer(existing, "3");
+    answer(existing, "may");
+    existing.run();
+    EXPECT_EQ(existing.disk.file("MAY.DAT"), example_file);
+    EXPECT_FALSE(existing.disk.file("may.DAT"));
+    EXPECT_EQ(existing.row(5), menu_file_row("may.DAT", " 2"));
+}
+
+TEST(SaveLedger, FirstFileInAnEmptyDirectory) {
+    ProgramRun run;
+    open_bank(run);
+    answer(run, "1");
+    type_entry(run, "C", "900");
+    answer(run, "/");
+    answer(run, "7");
+    answer(run, "1");
+    answer(run, "FIRST");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.disk.file("FIRST.DAT"), "\"\",0\r\n\"C\",900\r\n");
+    EXPECT_TRUE(shows_option_menu(run));
+}
+
+TEST(SaveLedger, FullDiskEndsWithError61AtSection7900AndKeepsTheOldFile) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "1");
+    type_entry(run, "C", "5");
+    answer(run, "/");
+    answer(run, "3");
+    answer(run, "JUNE");
+    run.disk.set_free_bytes(example_file.size());
+    const ProgramExit exit = run.run();
+
+    EXPECT_EQ(exit.how, Ending::normal);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(run.disk.file("JUNE.DAT"), example_file);
+    const int error_row = row_holding(run, "*** ERROR ");
+    ASSERT_GT(error_row, 0);
+    EXPECT_EQ(run.trimmed(error_row), "*** ERROR  61" + std::string(15, ' ') + "LINE  7900");
+    const Sound& last = run.keyboard.sounds().back();
+    EXPECT_EQ(last.kind, Sound::tone);
+    EXPECT_EQ(last.hertz, 100);
+}
+
+TEST(SaveLedger, DeviceFaultWhileSavingThenASecondSaveWorks) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "NEW");
+    run.keyboard.type(" ");  // the key pause after the fault
+    answer(run, "3");
+    answer(run, "NEW");
+    run.disk.fail_next_write_with(err::device_fault);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+
+    EXPECT_EQ(run.disk.file("NEW.DAT"), example_file);
+    EXPECT_TRUE(shows_option_menu(run));
+    EXPECT_EQ(run.keyboard.beeps(), 1);
+}
+
+TEST(SaveLedger, DeviceFaultLeavesTheOldFileAndReportsThePrinterMessage) {
+    ProgramRun run;
+    run.disk.put_file("OLD.DAT", "\"old\",1\r\n");
+    load_june(run, example_file);
+    answer(run, "3");
+    answer(run, "OLD");
+    run.disk.fail_next_write_with(err::device_fault);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+
+    EXPECT_EQ(run.disk.file("OLD.DAT"), "\"old\",1\r\n");
+    const int message = row_holding(run, "########## ACTIVATE THE PRINTER #########");
+    ASSERT_GT(message, 0);
+    EXPECT_EQ(run.row(message + 1), padded(27, "PRESS A KEY TO CONTINUE."));
+}
+
+TEST(LoadLedger, SaveThenLoadGivesTheSameEntriesBalanceAndEntryZero) {
+    const std::string with_entry_zero = "\"opening\",12.5\r\n\"C\",900\r\n\"417\",250.75\r\n";
+    ProgramRun first;
+    load_june(first, with_entry_zero);
+    answer(first, "3");
+    answer(first, "COPY");
+    first.run();
+    EXPECT_EQ(first.disk.file("COPY.DAT"), with_entry_zero);
+
+    ProgramRun second;
+    second.disk.put_file("COPY.DAT", *first.disk.file("COPY.DAT"));
+    open_bank(second);
+    answer(second, "2");
+    answer(second, "COPY");
+    answer(second, "4");
+    second.run();
+    EXPECT_GT(row_holding(second, "649.25"), 0) << "the balance after both entries";
+}
+
+TEST(LoadLedger, LoadReplacesTheLedgerAndNamesTheFile) {
+    ProgramRun run;
+    load_june(run, example_file);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", " 2"));
+}
+
+TEST(LoadLedger, ScreenOfTheLoadListsTheDataFiles) {
+    ProgramRun run;
+    for (const char* name : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "notes.txt"})
+        run.disk.put_file(name, "");
+    open_bank(run);
+    answer(run, "2");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.row(1), padded(30, "LOADING IN DATA."));
+    EXPECT_EQ(run.trimmed(2), "");
+    EXPECT_EQ(run.row(3), padded(20, "DATA FILES ON DISC = "));
+    EXPECT_EQ(run.trimmed(4), "/home/user");
+    EXPECT_EQ(run.trimmed(5), "A       .DAT      B       .DAT      C       .DAT      D       .DAT");
+    EXPECT_EQ(run.trimmed(6), "");
+    EXPECT_EQ(run.trimmed(7), " 1000000 Bytes free");
+    EXPECT_EQ(run.trimmed(10), name_question);
+    EXPECT_EQ(run.trimmed(11), "?");
+}
+
+TEST(LoadLedger, QuestionBeforeLoadingSavesOnYOrY) {
+    struct Case {
+        const char* key;
+        bool saves;
+    };
+    for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{" ", false}}) {
+        ProgramRun run;
+        run.disk.put_file("MAY.DAT", "\"\",0\r\n\"C\",1\r\n");
+        load_june(run, example_file);
+        answer(run, "2");
+        run.keyboard.type(c.key);
+        if (c.saves) answer(run, "BACKUP");
+        answer(run, "MAY");
+        EXPECT_EQ(run.run().how, Ending::input_lost) << c.key;
+        EXPECT_EQ(run.disk.file("BACKUP.DAT").has_value(), c.saves) << c.key;
+        if (c.saves) {
+            EXPECT_EQ(run.disk.file("BACKUP.DAT"), example_file);
+        }
+        EXPECT_EQ(run.row(5), menu_file_row("MAY.DAT", " 1")) << c.key;
+    }
+}
+
+TEST(LoadLedger, SlashAtTheNameQuestionKeepsLedgerAndFileName) {
+    ProgramRun run;
+    load_june(run, example_file);
+    answer(run, "2");
+    run.keyboard.type("N");
+    answer(run, "/");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", " 2"));
+}
+
+TEST(LoadLedger, LowerCaseNameFindsTheFileOfOtherCase) {
+    ProgramRun run;
+    run.disk.put_file("JUNE.DAT", example_file);
+    open_bank(run);
+    answer(run, "2");
+    answer(run, "june");
+    run.run();
+    EXPECT_EQ(run.row(5), menu_file_row("june.DAT", " 2"));
+}
+
+TEST(LoadLedger, FileShapes) {
+    struct Case {
+        std::string bytes;
+        std::string entries;
+    };
+    for (const Case& c : {Case{example_file + "\x1a\"junk\",1\r\n", " 2"},
+                          Case{"\"C\",900\r\n", " 0"},
+                          Case{"", " 0"},
+                          Case{lines_of_one(501), " 500"}}) {
+        ProgramRun run;
+        load_june(run, c.bytes);
+        EXPECT_EQ(run.run().how, Ending::input_lost);
+        EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", c.entries)) << c.bytes.size();
+    }
+}
+
+TEST(LoadLedger, OneLineFileIsEntryZeroOfAnEmptyLedger) {
+    ProgramRun run;
+    load_june(run, "\"OPENING\",100\r\n");
+    answer(run, "1");
+    run.run();
+    // New entries shows entry 0 while the ledger is empty.
+    EXPECT_GT(row_holding(run, "OPENING"), 0);
+}
+
+TEST(LoadLedger, EmptyFileClearsEntryZero) {
+    ProgramRun run;
+    run.disk.put_file("EMPTY.DAT", "");
+    load_june(run, "\"OPENING\",100\r\n\"C\",5\r\n");
+    answer(run, "2");
+    run.keyboard.type("N");
+    answer(run, "EMPTY");
+    answer(run, "1");
+    run.run();
+    EXPECT_EQ(row_holding(run, "OPENING"), 0);
+}
+
+TEST(LoadLedger, FileOfMoreThan501LinesIsRefusedAndChangesNothing) {
+    ProgramRun run;
+    run.disk.put_file("BIG.DAT", lines_of_one(502));
+    load_june(run, example_file);
+    answer(run, "2");
+    run.keyboard.type("N");
+    answer(run, "BIG");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    const int message = row_holding(run, "*** FILE HOLDS MORE THAN 500 ENTRIES - NOT LOADED ***");
+    ASSERT_GT(message, 0);
+    EXPECT_EQ(run.row(message), padded(20, "*** FILE HOLDS MORE THAN 500 ENTRIES - NOT LOADED ***"));
+    EXPECT_EQ(run.row(message + 1), padded(27, "PRESS A KEY TO CONTINUE."));
+}
+
+TEST(LoadLedger, RefusedLongFileKeepsLedgerCountAndName) {
+    ProgramRun run;
+    run.disk.put_file("BIG.DAT", lines_of_one(502));
+    load_june(run, example_file);
+    answer(run, "2");
+    run.keyboard.type("N");
+    answer(run, "BIG");
+    run.keyboard.type(" ");
+    answer(run, "3");
+    answer(run, "AFTER");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.disk.file("AFTER.DAT"), example_file);
+    EXPECT_EQ(run.row(5), menu_file_row("AFTER.DAT", " 2"));
+}
+
+TEST(LoadLedger, MissingFileBeepsReportsAndWaits) {
+    ProgramRun run;
+    run.disk.put_file("JUNE.DAT", example_file);
+    open_bank(run);
+    answer(run, "2");
+    answer(run, "NONE");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.keyboard.beeps(), 1);
+    const int typed = row_holding(run, "? NONE");
+    ASSERT_GT(typed, 0);
+    EXPECT_EQ(run.trimmed(typed + 1), "");
+    EXPECT_EQ(run.trimmed(typed + 2), "########## NO SUCH FILE ABOVE!! #########");
+    EXPECT_EQ(run.row(typed + 3), padded(27, "PRESS A KEY TO CONTINUE."));
+}
+
+TEST(LoadLedger, NoDataFilesThenAMissingNameRestartsTheProgram) {
+    const auto load_none = [](ProgramRun& run) {
+        open_bank(run);
+        answer(run, "2");
+        answer(run, "NONE");
+    };
+    ProgramRun run;
+    load_none(run);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.trimmed(4), "/home/user");
+    EXPECT_EQ(run.trimmed(5), "*** NO PREVIOUS DATA FILES ***");
+    EXPECT_EQ(run.trimmed(8), name_question);
+    EXPECT_EQ(run.trimmed(9), "? NONE");
+    EXPECT_EQ(run.trimmed(11), "########## NO SUCH FILE ABOVE!! #########");
+    EXPECT_EQ(run.keyboard.beeps(), 1) << "no beep for the empty listing";
+
+    ProgramRun restarted;
+    load_none(restarted);
+    restarted.keyboard.type(" ");
+    EXPECT_EQ(restarted.run().how, Ending::input_lost);
+    EXPECT_EQ(restarted.at(6, 34, 42), " Abacora.") << "the title screen after the restart";
+    EXPECT_EQ(menu_draws(restarted), 1);
+}
+
+}  // namespace
+}  // namespace abacora
