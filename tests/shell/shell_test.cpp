@@ -129,3 +129,64 @@ TEST(ErrorTrap, OtherPrinterErrorsAreNotRecovered) {
 
 }  // namespace
 }  // namespace abacora
+
+namespace abacora {
+namespace {
+
+using testing::ProgramRun;
+
+enum class Tool { recall_adder, column_adder, bank };
+
+// Which tool's first screen stands after one key at the main menu.
+Tool tool_entered_by(const std::string& key) {
+    ProgramRun run;
+    run.keyboard.press(key);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    if (run.row(10).find("7 COLUMN ADDER") != std::string::npos) return Tool::column_adder;
+    if (run.row(3).find(" BANK STATEMENT RECONCILIATION.") != std::string::npos) return Tool::bank;
+    EXPECT_EQ(run.trimmed(1), std::string(26, ' ') + "TALLYMAC ADDER.") << "key " << key;
+    return Tool::recall_adder;
+}
+
+TEST(MainMenu, DispatchesOnTheWholeKey) {
+    const std::pair<std::string, Tool> cases[] = {
+        {"1", Tool::recall_adder},  {"2", Tool::column_adder},  {"3", Tool::bank},
+        {"5", Tool::recall_adder},  {"0", Tool::recall_adder},  {"a", Tool::recall_adder},
+        {keys::enter, Tool::recall_adder}, {keys::escape, Tool::recall_adder},
+        {keys::f1, Tool::recall_adder},    {keys::up, Tool::recall_adder},
+        // An extended key whose scan code is "3" is not the key "3".
+        {keys::extended('3'), Tool::recall_adder},
+    };
+    for (const auto& [key, tool] : cases) EXPECT_EQ(tool_entered_by(key), tool) << "key " << key;
+}
+
+TEST(Restart, TitleScreenAfterAToolLooksAsAtTheFirstStart) {
+    ProgramRun first;
+    first.keyboard.type("4");
+    first.run();
+
+    ProgramRun again;
+    again.keyboard.type("3");      // the bank tool, with its own colours
+    again.keyboard.type_line("7");  // abort-or-restart menu
+    again.keyboard.type_line("3");  // restart
+    again.keyboard.type("4");
+    EXPECT_EQ(again.run().how, Ending::normal);
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            ASSERT_EQ(again.screen().cell(r, c), first.screen().cell(r, c)) << r << "," << c;
+}
+
+TEST(Restart, NothingOfOneToolReachesTheNext) {
+    ProgramRun run;
+    run.keyboard.type("1");
+    run.keyboard.type_line("250");
+    run.keyboard.type_line("T");
+    run.keyboard.type_line("4");  // back to the title screen
+    run.keyboard.type("1");
+    run.run();
+    EXPECT_EQ(run.at(4, 25, 64), "Starting Total= 0 " + std::string(17, ' ') + "TOTAL");
+    EXPECT_EQ(run.trimmed(5), std::string(19, ' ') + "?");
+}
+
+}  // namespace
+}  // namespace abacora
