@@ -46,13 +46,22 @@ void MemoryPrinterPort::open() {
 }
 
 void MemoryPrinterPort::write(std::uint8_t byte) {
-    if (fail_at_ != npos && bytes_.size() >= fail_at_) throw RunError{fail_error_};
+    if (fail_at_ != npos && bytes_.size() >= fail_at_) {
+        if (fail_once_) fail_at_ = npos;
+        throw RunError{fail_error_};
+    }
     bytes_.push_back(static_cast<char>(byte));
 }
 
 void MemoryPrinterPort::fail_after(std::size_t count, int error_number) {
     fail_at_ = bytes_.size() + count;
     fail_error_ = error_number;
+    fail_once_ = false;
+}
+
+void MemoryPrinterPort::fail_once_after(std::size_t count, int error_number) {
+    fail_after(count, error_number);
+    fail_once_ = true;
 }
 
 }  // namespace abacora

@@ -47,6 +47,9 @@ public:
 
     // After `count` more bytes, every write raises `error_number`.
     void fail_after(std::size_t count, int error_number);
+    // After `count` more bytes, one write raises `error_number`; then the
+    // port works again, as a printer does that is switched back on.
+    void fail_once_after(std::size_t count, int error_number);
     void stop_failing() { fail_at_ = npos; }
 
     const std::string& bytes() const { return bytes_; }
@@ -59,6 +62,7 @@ private:
     bool open_ = false;
     std::size_t fail_at_ = npos;
     int fail_error_ = 0;
+    bool fail_once_ = false;
 };
 
 }  // namespace abacora

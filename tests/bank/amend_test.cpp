@@ -4,31 +4,19 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/bank/bank_keys.h"
 
 namespace abacora {
 namespace {
 
+using testing::FileEntry;
+using testing::load_ledger_file;
 using testing::ProgramRun;
-
-struct FileEntry {
-    std::string reference;
-    std::string amount;  // as written in the data file
-};
-
-// A data file as the save writes it: entry 0 first, then the entries.
-std::string ledger_file(const std::vector<FileEntry>& entries) {
-    std::string text = "\"\",0\r\n";
-    for (const FileEntry& entry : entries) text += "\"" + entry.reference + "\"," + entry.amount + "\r\n";
-    return text;
-}
+using testing::shows_option_menu;
 
 // Enters the bank tool, loads the entries with option 2 and chooses option 6.
 void amend(ProgramRun& run, const std::vector<FileEntry>& entries) {
-    run.disk.put_file("JUNE.DAT", ledger_file(entries));
-    run.keyboard.type("3");
-    run.keyboard.type_line("2");
-    run.keyboard.type_line("JUNE");
+    load_ledger_file(run, entries);
     run.keyboard.type_line("6");
 }
 
@@ -69,10 +57,6 @@ int count_rows(const ProgramRun& run, const std::string& row) {
     int n = 0;
     for (int r = 1; r <= 25; ++r) n += run.row(r) == row;
     return n;
-}
-
-bool shows_option_menu(const ProgramRun& run) {
-    return run.trimmed(3) == std::string(24, ' ') + " BANK STATEMENT RECONCILIATION.";
 }
 
 // "Entries: " and the entry count, from row 5 of the option menu.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/program_run.h"
 
@@ -38,6 +39,26 @@ inline int menu_draws(const ProgramRun& run) {
     return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) {
         return s.kind == Sound::tone && s.hertz == 1000 && s.seconds == 1 / 18.2;
     }));
+}
+
+struct FileEntry {
+    std::string reference;
+    std::string amount;  // as written in the data file
+};
+
+// A data file as the save writes it: entry 0 first, then the entries.
+inline std::string ledger_file(const std::vector<FileEntry>& entries) {
+    std::string text = "\"\",0\r\n";
+    for (const FileEntry& entry : entries) text += "\"" + entry.reference + "\"," + entry.amount + "\r\n";
+    return text;
+}
+
+// Enters the bank tool and loads the entries from JUNE.DAT with option 2.
+inline void load_ledger_file(ProgramRun& run, const std::vector<FileEntry>& entries) {
+    run.disk.put_file("JUNE.DAT", ledger_file(entries));
+    open_bank(run);
+    answer(run, "2");
+    answer(run, "JUNE");
 }
 
 inline bool shows_option_menu(const ProgramRun& run) {

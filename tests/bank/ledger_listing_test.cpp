@@ -4,31 +4,19 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/bank/bank_keys.h"
 
 namespace abacora {
 namespace {
 
+using testing::FileEntry;
+using testing::load_ledger_file;
 using testing::ProgramRun;
-
-struct FileEntry {
-    std::string reference;
-    std::string amount;  // as written in the data file
-};
-
-// A data file as the save writes it: entry 0 first, then the entries.
-std::string ledger_file(const std::vector<FileEntry>& entries) {
-    std::string text = "\"\",0\r\n";
-    for (const FileEntry& entry : entries) text += "\"" + entry.reference + "\"," + entry.amount + "\r\n";
-    return text;
-}
+using testing::shows_option_menu;
 
 // Enters the bank tool and loads the entries with option 2.
 void load(ProgramRun& run, const std::vector<FileEntry>& entries) {
-    run.disk.put_file("JUNE.DAT", ledger_file(entries));
-    run.keyboard.type("3");
-    run.keyboard.type_line("2");
-    run.keyboard.type_line("JUNE");
+    load_ledger_file(run, entries);
 }
 
 // Cheques "R1" to "Rn" of 1 each.
@@ -58,10 +46,6 @@ std::string printed_line(const Pieces& pieces) {
 const std::string heading = "ENTRY  CHEQUE/CREDIT         AMOUNT         BALANCE";
 const std::string pause_row = row_of({{27, "PRESS A KEY TO CONTINUE."}});
 const std::string blank_row(80, ' ');
-
-bool shows_option_menu(const ProgramRun& run) {
-    return run.trimmed(3) == std::string(24, ' ') + " BANK STATEMENT RECONCILIATION.";
-}
 
 TEST(LedgerPreview, ListsEveryEntryWithItsBalanceUnderTheHeading) {
     ProgramRun run;

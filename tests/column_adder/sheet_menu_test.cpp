@@ -120,39 +120,6 @@ TEST(SheetMenu, RStartsANewEmptySheetAfterTheInstructions) {
     EXPECT_EQ(again.paper.bytes(), printout_of({row_of({{5, header}})}));
 }
 
-// A printer that faults once, at the given byte, and prints again after
-// that, as one switched back on at the fault message.
-class PrinterSwitchedBackOn final : public PrinterPort {
-public:
-    explicit PrinterSwitchedBackOn(std::size_t fault_at) : fault_at_(fault_at) {}
-    void open() override {}
-    void write(std::uint8_t byte) override {
-        if (!faulted_ && bytes_.size() == fault_at_) {
-            faulted_ = true;
-            throw RunError{err::device_fault};
-        }
-        bytes_.push_back(static_cast<char>(byte));
-    }
-    void close() override {}
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::size_t fault_at_;
-    bool faulted_ = false;
-    std::string bytes_;
-};
-
-struct RecoveringRun {
-    explicit RecoveringRun(std::size_t fault_at) : paper(fault_at) {}
-    HeadlessPlatform keyboard;
-    PrinterSwitchedBackOn paper;
-    MemoryFileSystem disk;
-    Console console{keyboard, paper, disk};
-
-    ProgramExit run() { return run_program(console); }
-    std::string row(int r) { return console.screen().row_text(r); }
-};
-
 // The header row, 4 bytes in, then 86 and 14 characters into row 2.
 constexpr std::size_t cell_fault_at = 100;
 
@@ -189,7 +156,8 @@ TEST(PrinterFault, InACellPrintoutGoesToTheSheetMenuWithItsPromptAndASecondFault
 }
 
 TEST(PrinterFault, AfterACellPrintoutFaultPInTheMenuPrintsTheWholeSheet) {
-    RecoveringRun run(cell_fault_at);
+    ProgramRun run;
+    run.paper.fail_once_after(cell_fault_at, err::device_fault);
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1", "2", "P"});
     run.keyboard.type("kP");
@@ -204,7 +172,8 @@ TEST(PrinterFault, InAMenuPrintoutGoesBackToTheKeysAndARetryDrawsThePromptAgain)
     constexpr std::size_t menu_fault_at = 10;
     const std::string header_row =
         row_of({{5, header}, {18, header}, {31, header}, {44, header}, {57, header}, {70, header}});
-    RecoveringRun run(menu_fault_at);
+    ProgramRun run;
+    run.paper.fail_once_after(menu_fault_at, err::device_fault);
     complete_sheet_of_totals(run.keyboard);
     run.keyboard.type("Pk");
     run.run();
@@ -214,7 +183,8 @@ TEST(PrinterFault, InAMenuPrintoutGoesBackToTheKeysAndARetryDrawsThePromptAgain)
     EXPECT_EQ(run.row(24), pause_row);
     EXPECT_EQ(run.paper.bytes(), printout_of({header_row}).substr(0, menu_fault_at));
 
-    RecoveringRun retry(menu_fault_at);
+    ProgramRun retry;
+    retry.paper.fail_once_after(menu_fault_at, err::device_fault);
     complete_sheet_of_totals(retry.keyboard);
     retry.keyboard.type("PkP");
     retry.run();

@@ -123,28 +123,6 @@ TEST(ColumnPrintout, FullTapeFillsTwoHundredRows) {
     EXPECT_EQ(run.paper.bytes(), expected);
 }
 
-// A printer that faults once, at one byte, and then works again, as a
-// printer does that was off and is switched on.
-class PrinterOffOnce final : public PrinterPort {
-public:
-    explicit PrinterOffOnce(std::size_t fault_at) : fault_at_(fault_at) {}
-    void open() override {}
-    void write(std::uint8_t byte) override {
-        if (!faulted_ && bytes_.size() == fault_at_) {
-            faulted_ = true;
-            throw RunError{err::device_fault};
-        }
-        bytes_.push_back(static_cast<char>(byte));
-    }
-    void close() override {}
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::size_t fault_at_;
-    bool faulted_ = false;
-    std::string bytes_;
-};
-
 const std::vector<std::string> short_tape{"100", "T"};
 
 std::string short_tape_listing() {
@@ -188,18 +166,16 @@ TEST(ColumnPrintout, DeviceFaultReportsAndTheMenuComesBackEachTime) {
 
 TEST(ColumnPrintout, ListingAfterADeviceFaultCompletes) {
     constexpr std::size_t fault_at = 100;  // inside the first row of cells
-    HeadlessPlatform keyboard;
-    PrinterOffOnce paper(fault_at);
-    MemoryFileSystem disk;
-    Console console{keyboard, paper, disk};
-    keyboard.type("1");
-    for (const std::string& line : short_tape) keyboard.type_line(line);
-    keyboard.type_line("2");
-    keyboard.type("x");
-    keyboard.type_line("2");
-    EXPECT_EQ(run_program(console).how, Ending::input_lost);
-    EXPECT_EQ(paper.bytes(), short_tape_listing().substr(0, fault_at) + short_tape_listing());
-    EXPECT_EQ(console.screen().row_text(1), row_of({{29, "Final Total"}}));
+    ProgramRun run;
+    run.paper.fail_once_after(fault_at, err::device_fault);
+    run.keyboard.type("1");
+    for (const std::string& line : short_tape) run.keyboard.type_line(line);
+    run.keyboard.type_line("2");
+    run.keyboard.type("x");
+    run.keyboard.type_line("2");
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.paper.bytes(), short_tape_listing().substr(0, fault_at) + short_tape_listing());
+    EXPECT_EQ(run.row(1), row_of({{29, "Final Total"}}));
 }
 
 }  // namespace
