@@ -139,7 +139,7 @@ public:
         fcntl(master_, F_SETFL, O_NONBLOCK);
         out_ = fdopen(dup(slave_), "w");
         in_ = fdopen(dup(slave_), "r");
-        display_ = TerminalDisplay::open(bench_term, out_, in_);
+        display_ = TerminalDisplay::open(bench_term, out_, in_, true);
     }
     ~PtyDisplay() {
         display_.reset();

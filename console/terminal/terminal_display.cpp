@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/monochrome.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -30,6 +31,8 @@ constexpr int colours_with_bright = 16;
 constexpr std::uint8_t usual_attribute = 0x0A;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
+// The rows of the notice shown on a terminal smaller than the screen.
+constexpr int notice_rows = 4;
 
 // tigetstr's answer for a capability the terminal has.
 bool is_set(const char* capability) {
@@ -78,6 +81,8 @@ struct TerminalDisplay::Session {
 
     SCREEN* screen = nullptr;
     std::FILE* out = nullptr;
+    // False: drawn in video attributes alone (see monochrome.h).
+    bool colours = false;
     Cp437 code_page;
     std::string emergency_reset;
     std::array<short, colours_with_bright * 8> pairs{};
@@ -94,29 +99,38 @@ struct TerminalDisplay::Session {
         return pair;
     }
 
-    // Bright foregrounds are the terminal's colours 8 to 15 where it has
-    // them, else bold; without colours, a coloured background is reverse.
     Look look_of(std::uint8_t attribute) {
-        if (look_known[attribute]) return looks[attribute];
+        if (!look_known[attribute]) {
+            looks[attribute] = colours ? colour_look(attribute) : plain_look(attribute);
+            look_known[attribute] = true;
+        }
+        return looks[attribute];
+    }
+
+    // Bright foregrounds are the terminal's colours 8 to 15 where it has
+    // them, else bold.
+    Look colour_look(std::uint8_t attribute) {
         const int foreground = attribute & 15;
         const int background = (attribute >> 4) & 7;
         Look look;
         if (attribute & blink_bit) look.attributes |= A_BLINK;
-        if (!has_colors()) {
-            if (foreground & bright_bit) look.attributes |= A_BOLD;
-            if (background != 0) look.attributes |= A_REVERSE;
-        } else {
-            short colour = terminal_colour_of[foreground & 7];
-            if (foreground & bright_bit) {
-                if (COLORS >= colours_with_bright)
-                    colour = static_cast<short>(colour + bright_bit);
-                else
-                    look.attributes |= A_BOLD;
-            }
-            look.pair = pair_of(colour, terminal_colour_of[background]);
+        short colour = terminal_colour_of[foreground & 7];
+        if (foreground & bright_bit) {
+            if (COLORS >= colours_with_bright)
+                colour = static_cast<short>(colour + bright_bit);
+            else
+                look.attributes |= A_BOLD;
         }
-        looks[attribute] = look;
-        look_known[attribute] = true;
+        look.pair = pair_of(colour, terminal_colour_of[background]);
+        return look;
+    }
+
+    static Look plain_look(std::uint8_t attribute) {
+        const MonochromeLook plain = monochrome_look(attribute);
+        Look look;
+        if (plain.reverse) look.attributes |= A_REVERSE;
+        if (plain.bold) look.attributes |= A_BOLD;
+        if (plain.blink) look.attributes |= A_BLINK;
         return look;
     }
 
@@ -145,7 +159,8 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<Session> session) : session_(st
     shown_.fill(Cell{' ', usual_attribute});
 }
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in) {
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in,
+                                                        bool colours_wanted) {
     SCREEN* screen = newterm(type, out, in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
@@ -157,7 +172,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     // a refresh short because keys are waiting.
     typeahead(-1);
     idlok(stdscr, TRUE);
-    if (has_colors()) {
+    const bool colours = colours_wanted && has_colors();
+    if (colours) {
         start_color();
         // The terminal's own colours as pair 0 keep the library from
         // clearing the bottom row in them as it ends.
@@ -166,6 +182,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     auto session = std::make_unique<Session>();
     session->screen = screen;
     session->out = out;
+    session->colours = colours;
     session->emergency_reset = capability("sgr0") + capability("op") + capability("cnorm");
     if (const char* move = tigetstr("cup"); is_set(move))
         session->emergency_reset += without_padding(tiparm(move, far_below, 0));
@@ -180,6 +197,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
 TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
     endwin();
+    leave_cursor_below();
     delscreen(session_->screen);
 }
 
@@ -235,6 +253,25 @@ void TerminalDisplay::place_cursor() {
     wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+// The library leaves the cursor on the terminal's bottom row, where the
+// shell's prompt would cover the last screen's bottom row. The prompt
+// belongs on the row after the cursor's, below the program's last output;
+// when that row is past the terminal's bottom, one line end there scrolls
+// the terminal so that it comes in.
+void TerminalDisplay::leave_cursor_below() {
+    const char* move = tigetstr("cup");
+    if (!is_set(move)) return;
+    // Rows count from 0 here, so the cursor's row is the number of the next.
+    const int next_row = too_small_ ? notice_rows : cursor_row_;
+    std::string bytes;
+    if (next_row < LINES)
+        bytes = without_padding(tiparm(move, next_row, 0));
+    else
+        bytes = without_padding(tiparm(move, LINES - 1, 0)) + "\r\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), session_->out);
+    std::fflush(session_->out);
 }
 
 void TerminalDisplay::bell() { beep(); }

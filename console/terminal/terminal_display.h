@@ -15,10 +15,13 @@ namespace abacora {
 class TerminalDisplay {
 public:
     // Takes over the terminal on `out` and `in` as the terminal type `type`
-    // (nullptr: $TERM); none when the library cannot drive it.
-    static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in);
+    // (nullptr: $TERM), in colours when they are wanted and the terminal has
+    // them; none when the library cannot drive it.
+    static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in,
+                                                 bool colours_wanted);
     // Gives the terminal back as it found it, except that the last screen
-    // stays on it: no alternate screen, no row cleared.
+    // stays on it (no alternate screen, no row cleared) with the cursor on
+    // the row below the screen's cursor.
     ~TerminalDisplay();
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -41,6 +44,7 @@ private:
     void draw_all();
     void draw_notice();
     void place_cursor();
+    void leave_cursor_below();
 
     std::unique_ptr<Session> session_;
     // The cells last given, which the window holds unless the notice does.

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
 
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int input_fd = STDIN_FILENO;
 constexpr int output_fd = STDOUT_FILENO;
-// How long an Esc waits for the rest of a key's sequence before it counts
-// as the Esc key: long enough for a sequence split on its way, short enough
-// not to be felt.
-constexpr double escape_delay = 0.05;
 constexpr std::size_t read_size = 256;
 
 double seconds_of(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
@@ -40,6 +37,13 @@ void use_utf8_characters() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// NO_COLOR set to anything but the empty text asks every program to draw
+// without colours.
+bool no_colour_asked() {
+    const char* setting = std::getenv("NO_COLOR");
+    return setting != nullptr && *setting != '\0';
+}
+
 int milliseconds_until(double deadline, double now) {
     const double milliseconds = std::ceil((deadline - now) * 1000);
     if (milliseconds <= 0) return 0;
@@ -48,12 +52,12 @@ int milliseconds_until(double deadline, double now) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() {
+TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::getenv("ESCDELAY"))) {
     use_utf8_characters();
     termios shell_modes{};
     const bool has_modes = tcgetattr(output_fd, &shell_modes) == 0;
     terminal_signals::install(undo_);
-    display_ = TerminalDisplay::open(nullptr, stdout, stdin);
+    display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
     if (!display_) {
         const char* type = std::getenv("TERM");
         std::fprintf(stderr, "abacora: cannot use the terminal type \"%s\"\n", type ? type : "");
@@ -138,7 +142,7 @@ void TerminalPlatform::take_signals() {
 
 std::optional<double> TerminalPlatform::escape_deadline() const {
     if (!decoder_.waiting()) return std::nullopt;
-    return last_byte_at_ + escape_delay;
+    return last_byte_at_ + escape_delay_;
 }
 
 double TerminalPlatform::now() {

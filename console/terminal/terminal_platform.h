@@ -54,6 +54,8 @@ private:
     Cp437 code_page_;
     KeyDecoder decoder_{code_page_};
     std::unique_ptr<TerminalDisplay> display_;
+    // Seconds an Esc waits for the rest of a key's sequence.
+    double escape_delay_;
     double last_byte_at_ = 0;
     bool input_lost_ = false;
     int termination_ = 0;
