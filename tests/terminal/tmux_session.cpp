@@ -60,6 +60,10 @@ std::string TmuxSession::tmux(const std::string& arguments) {
 
 std::vector<std::string> TmuxSession::rows() { return lines_of(tmux("capture-pane -p -t test")); }
 
+std::vector<std::string> TmuxSession::rows_with_history(int lines) {
+    return lines_of(tmux("capture-pane -p -S -" + std::to_string(lines) + " -t test"));
+}
+
 std::vector<std::string> TmuxSession::rows_with_colours() {
     return lines_of(tmux("capture-pane -e -p -t test"));
 }
@@ -75,6 +79,11 @@ bool TmuxSession::wait_for(const std::function<bool(const std::vector<std::strin
 void TmuxSession::press(const std::string& key_name) { tmux("send-keys -t test " + key_name); }
 
 void TmuxSession::type(const std::string& text) { tmux("send-keys -t test -l " + quoted(text)); }
+
+void TmuxSession::type_line(const std::string& text) {
+    type(text);
+    press("Enter");
+}
 
 void TmuxSession::resize(int columns, int rows) {
     tmux("resize-window -t test -x " + std::to_string(columns) + " -y " + std::to_string(rows));
@@ -103,6 +112,12 @@ std::vector<std::string> trimmed_rows(const std::vector<std::string>& rows) {
         trimmed.push_back(row);
     }
     return trimmed;
+}
+
+std::string shown(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += "|" + row + "\n";
+    return text;
 }
 
 }  // namespace abacora::testing

@@ -24,6 +24,8 @@ public:
 
     // The rows of the pane, trailing blanks removed.
     std::vector<std::string> rows();
+    // The same, after the last `lines` rows that have scrolled off its top.
+    std::vector<std::string> rows_with_history(int lines);
     // The rows with their colours and attributes as escape sequences.
     std::vector<std::string> rows_with_colours();
     // Polls the pane until `wanted` holds for its rows; false when it never
@@ -33,6 +35,8 @@ public:
     void press(const std::string& key_name);
     // Characters typed as they are.
     void type(const std::string& text);
+    // Characters typed, then Enter.
+    void type_line(const std::string& text);
     void resize(int columns, int rows);
     // The cursor, row and column counted from 1.
     std::pair<int, int> cursor();
@@ -49,5 +53,8 @@ private:
 // The 25 rows of a screen model as the pane shows them: blanks at the end of
 // a row removed.
 std::vector<std::string> trimmed_rows(const std::vector<std::string>& rows);
+
+// Rows as a failure message shows them, one a line after a "|".
+std::string shown(const std::vector<std::string>& rows);
 
 }  // namespace abacora::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,6 @@ namespace abacora::testing {
 namespace {
 
 using Rows = std::vector<std::string>;
-
-std::string shown(const Rows& rows) {
-    std::string text;
-    for (const std::string& row : rows) text += "|" + row + "\n";
-    return text;
-}
 
 Rows model_rows(const Screen& screen) {
     Rows rows;
@@ -36,6 +32,31 @@ Rows title_rows() {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Waits until row `row` (from 1) of the pane holds `part`.
+bool row_comes(TmuxSession& tmux, int row, const std::string& part) {
+    return tmux.wait_for([&](const Rows& rows) {
+        return static_cast<int>(rows.size()) >= row && contains(rows[row - 1], part);
+    });
+}
+
+// True when a row as tmux reports it sets a foreground or background colour
+// (30-38, 40-48, 90-97, 100-107); 39 and 49, the terminal's own, do not count.
+bool sets_a_colour(const std::string& row) {
+    static const std::regex sequence("\x1b\\[([0-9;]*)m");
+    const auto end = std::sregex_iterator();
+    for (auto match = std::sregex_iterator(row.begin(), row.end(), sequence); match != end; ++match) {
+        std::istringstream parameters((*match)[1].str());
+        for (std::string parameter; std::getline(parameters, parameter, ';');) {
+            if (parameter.empty()) continue;
+            const int code = std::stoi(parameter);
+            if ((code >= 30 && code <= 38) || (code >= 40 && code <= 48) || (code >= 90 && code <= 97) ||
+                (code >= 100 && code <= 107))
+                return true;
+        }
+    }
+    return false;
+}
 
 class TmuxTest : public ::testing::Test {
 protected:
@@ -60,13 +81,56 @@ TEST_F(TmuxTest, TitleScreenShowsAndFourEndsWithTheTitleStillOnScreen) {
     tmux.press("4");
     EXPECT_EQ(tmux.wait_for_status(), 0);
     EXPECT_EQ(trimmed_rows(tmux.rows()), title) << shown(tmux.rows());
+    // The shell's prompt comes on the row below the program's cursor.
+    EXPECT_EQ(tmux.cursor(), std::make_pair(17, 1));
+}
+
+// Ending with the cursor on the bottom row: the terminal scrolls one line so
+// that the prompt's row comes in below the last screen, whose top row goes
+// to the terminal's history instead of being covered.
+TEST_F(TmuxTest, EndOnTheBottomRowScrollsOneLineForThePrompt) {
+    TmuxSession tmux(abacora(), 80, 25, directory.path());
+    ASSERT_TRUE(row_comes(tmux, 15, "4 = Abort"));
+    tmux.press("1");
+    // Figures from row 5 on, until the screen has scrolled.
+    for (int figure = 1; figure <= 21; ++figure) tmux.type_line(std::to_string(figure));
+    ASSERT_TRUE(row_comes(tmux, 23, "231.00")) << shown(tmux.rows());
+    tmux.press("C-c");  // the break notice, which ends on the bottom row
+    ASSERT_TRUE(row_comes(tmux, 25, "Hit any key to return to system")) << shown(tmux.rows());
+    const Rows notice = tmux.rows();
+
+    tmux.press("x");
+    EXPECT_EQ(tmux.wait_for_status(), 0);
+    // The program's own line end after the key scrolls once, the prompt's
+    // row once more.
+    Rows after(notice.begin() + 2, notice.end());
+    after.insert(after.end(), {"", ""});
+    EXPECT_EQ(tmux.rows(), after) << shown(tmux.rows());
+    EXPECT_EQ(tmux.cursor(), std::make_pair(25, 1));
+    const Rows history = tmux.rows_with_history(2);
+    ASSERT_EQ(history.size(), 27u);
+    EXPECT_EQ(Rows(history.begin(), history.begin() + 2), Rows(notice.begin(), notice.begin() + 2));
+}
+
+TEST_F(TmuxTest, WithoutColoursTheTitlesAreReverseAndNothingIsColoured) {
+    TmuxSession tmux("NO_COLOR=1 " + abacora(), 80, 25, directory.path());
+    const Rows title = title_rows();
+    ASSERT_TRUE(tmux.wait_for([&](const Rows& rows) { return trimmed_rows(rows) == title; }))
+        << shown(tmux.rows());
+    const Rows title_colours = tmux.rows_with_colours();
+    EXPECT_TRUE(contains(title_colours.at(5), "\x1b[7m")) << "title not in reverse";
+    tmux.press("3");
+    ASSERT_TRUE(row_comes(tmux, 3, "BANK STATEMENT"));
+    const Rows bank_colours = tmux.rows_with_colours();
+    EXPECT_TRUE(contains(bank_colours.at(2), "\x1b[7m")) << "bank title not in reverse";
+    for (const Rows* screen : {&title_colours, &bank_colours})
+        for (const std::string& row : *screen) EXPECT_FALSE(sets_a_colour(row)) << row;
 }
 
 TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItIsEnlarged) {
-    TmuxSession tmux(abacora(), 60, 20, directory.path());
-    ASSERT_TRUE(tmux.wait_for([](const Rows& rows) { return rows.size() > 1 && contains(rows[1], "80 x 25"); }))
-        << shown(tmux.rows());
-    EXPECT_TRUE(contains(tmux.rows().at(2), "60 x 20"));
+    TmuxSession tmux(abacora(), 70, 20, directory.path());
+    ASSERT_TRUE(row_comes(tmux, 2, "80 x 25")) << shown(tmux.rows());
+    EXPECT_TRUE(contains(tmux.rows().at(2), "70 x 20"));
 
     tmux.resize(80, 25);
     const Rows title = title_rows();
@@ -74,6 +138,20 @@ TEST_F(TmuxTest, SmallTerminalShowsANoticeUntilItIsEnlarged) {
         << shown(tmux.rows());
     tmux.press("4");
     EXPECT_EQ(tmux.wait_for_status(), 0);
+}
+
+TEST_F(TmuxTest, ShrunkenTerminalShowsTheNoticeAndTheScreenComesBackInItsColours) {
+    TmuxSession tmux(abacora(), 80, 25, directory.path());
+    ASSERT_TRUE(row_comes(tmux, 15, "4 = Abort"));
+    tmux.press("3");
+    ASSERT_TRUE(row_comes(tmux, 17, "7 = Abort"));
+    const Rows menu = tmux.rows_with_colours();
+
+    tmux.resize(70, 20);
+    ASSERT_TRUE(row_comes(tmux, 3, "70 x 20")) << shown(tmux.rows());
+    tmux.resize(80, 25);
+    ASSERT_TRUE(row_comes(tmux, 17, "7 = Abort")) << shown(tmux.rows());
+    EXPECT_EQ(tmux.rows_with_colours(), menu) << shown(tmux.rows_with_colours());
 }
 
 // The colours of rows of the fill pattern as tmux reports them, for a
@@ -115,7 +193,12 @@ TEST_P(FillTest, EveryCellShowsTheBottomRightOneTooWithoutScrolling) {
 
     tmux.press("x");
     EXPECT_EQ(tmux.wait_for_status(), 0);
-    EXPECT_EQ(tmux.rows(), expected) << "the last screen did not stay";
+    // The cursor was on the bottom row, so the terminal scrolled one line for
+    // the prompt: the top row went to the history, nothing was covered.
+    Rows scrolled(expected.begin() + 1, expected.end());
+    scrolled.push_back("");
+    EXPECT_EQ(tmux.rows(), scrolled) << "the last screen did not stay";
+    EXPECT_EQ(tmux.rows_with_history(1).front(), expected.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FillTest, ::testing::Values("tmux-256color", "screen"),
