@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,20 +39,23 @@ bool row_comes(TmuxSession& tmux, int row, const std::string& part) {
     });
 }
 
+bool is_colour_code(int code) {
+    return (code >= 30 && code <= 38) || (code >= 40 && code <= 48) || (code >= 90 && code <= 97) ||
+           (code >= 100 && code <= 107);
+}
+
 // True when a row as tmux reports it sets a foreground or background colour
-// (30-38, 40-48, 90-97, 100-107); 39 and 49, the terminal's own, do not count.
+// in one of its attribute sequences (Esc [ n;n... m); 39 and 49, the
+// terminal's own colours, do not count.
 bool sets_a_colour(const std::string& row) {
-    static const std::regex sequence("\x1b\\[([0-9;]*)m");
-    const auto end = std::sregex_iterator();
-    for (auto match = std::sregex_iterator(row.begin(), row.end(), sequence); match != end; ++match) {
-        std::istringstream parameters((*match)[1].str());
-        for (std::string parameter; std::getline(parameters, parameter, ';');) {
-            if (parameter.empty()) continue;
-            const int code = std::stoi(parameter);
-            if ((code >= 30 && code <= 38) || (code >= 40 && code <= 48) || (code >= 90 && code <= 97) ||
-                (code >= 100 && code <= 107))
-                return true;
-        }
+    const std::string introducer = "\x1b[";
+    for (std::size_t at = row.find(introducer); at != std::string::npos; at = row.find(introducer, at + 1)) {
+        const std::size_t start = at + introducer.size();
+        const std::size_t end = row.find_first_not_of("0123456789;", start);
+        if (end == std::string::npos || row[end] != 'm') continue;
+        std::istringstream parameters(row.substr(start, end - start));
+        for (std::string parameter; std::getline(parameters, parameter, ';');)
+            if (!parameter.empty() && is_colour_code(std::stoi(parameter))) return true;
     }
     return false;
 }
