@@ -257,14 +257,15 @@ void TerminalDisplay::place_cursor() {
 
 // The library leaves the cursor on the terminal's bottom row, where the
 // shell's prompt would cover the last screen's bottom row. The prompt
-// belongs on the row after the cursor's, below the program's last output;
-// when that row is past the terminal's bottom, one line end there scrolls
-// the terminal so that it comes in.
+// belongs below the program's last output: on the cursor's own row when that
+// row is empty, as a prompt would follow the program's last line end, else
+// on the row after it. When that row is past the terminal's bottom, one line
+// end there scrolls the terminal so that it comes in.
 void TerminalDisplay::leave_cursor_below() {
     const char* move = tigetstr("cup");
     if (!is_set(move)) return;
     // Rows count from 0 here, so the cursor's row is the number of the next.
-    const int next_row = too_small_ ? notice_rows : cursor_row_;
+    const int next_row = too_small_ ? notice_rows : cursor_row_ - (cursor_row_is_empty() ? 1 : 0);
     std::string bytes;
     if (next_row < LINES)
         bytes = without_padding(tiparm(move, next_row, 0));
@@ -272,6 +273,12 @@ void TerminalDisplay::leave_cursor_below() {
         bytes = without_padding(tiparm(move, LINES - 1, 0)) + "\r\n";
     std::fwrite(bytes.data(), 1, bytes.size(), session_->out);
     std::fflush(session_->out);
+}
+
+bool TerminalDisplay::cursor_row_is_empty() const {
+    for (int column = 0; column < screen_columns; ++column)
+        if (shown_[(cursor_row_ - 1) * screen_columns + column].code != ' ') return false;
+    return true;
 }
 
 void TerminalDisplay::bell() { beep(); }

@@ -20,8 +20,8 @@ public:
     static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in,
                                                  bool colours_wanted);
     // Gives the terminal back as it found it, except that the last screen
-    // stays on it (no alternate screen, no row cleared) with the cursor on
-    // the row below the screen's cursor.
+    // stays on it (no alternate screen, no row cleared) with the cursor
+    // below the program's last output.
     ~TerminalDisplay();
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -45,6 +45,7 @@ private:
     void draw_notice();
     void place_cursor();
     void leave_cursor_below();
+    bool cursor_row_is_empty() const;
 
     std::unique_ptr<Session> session_;
     // The cells last given, which the window holds unless the notice does.

@@ -83,14 +83,13 @@ TEST_F(TmuxTest, TitleScreenShowsAndFourEndsWithTheTitleStillOnScreen) {
     tmux.press("4");
     EXPECT_EQ(tmux.wait_for_status(), 0);
     EXPECT_EQ(trimmed_rows(tmux.rows()), title) << shown(tmux.rows());
-    // The shell's prompt comes on the row below the program's cursor.
-    EXPECT_EQ(tmux.cursor(), std::make_pair(17, 1));
+    // The shell's prompt comes on the program's cursor row, which is empty.
+    EXPECT_EQ(tmux.cursor(), std::make_pair(16, 1));
 }
 
-// Ending with the cursor on the bottom row: the terminal scrolls one line so
-// that the prompt's row comes in below the last screen, whose top row goes
-// to the terminal's history instead of being covered.
-TEST_F(TmuxTest, EndOnTheBottomRowScrollsOneLineForThePrompt) {
+// Ending after a line end on the bottom row: the prompt takes that empty
+// row, so the last screen stays whole above it.
+TEST_F(TmuxTest, EndOnTheBottomRowLeavesThePromptOnTheEmptyRow) {
     TmuxSession tmux(abacora(), 80, 25, directory.path());
     ASSERT_TRUE(row_comes(tmux, 15, "4 = Abort"));
     tmux.press("1");
@@ -103,15 +102,15 @@ TEST_F(TmuxTest, EndOnTheBottomRowScrollsOneLineForThePrompt) {
 
     tmux.press("x");
     EXPECT_EQ(tmux.wait_for_status(), 0);
-    // The program's own line end after the key scrolls once, the prompt's
-    // row once more.
-    Rows after(notice.begin() + 2, notice.end());
-    after.insert(after.end(), {"", ""});
+    // The program's own line end after the key scrolls once; the prompt
+    // takes the empty row that brings in, and nothing else scrolls.
+    Rows after(notice.begin() + 1, notice.end());
+    after.push_back("");
     EXPECT_EQ(tmux.rows(), after) << shown(tmux.rows());
     EXPECT_EQ(tmux.cursor(), std::make_pair(25, 1));
-    const Rows history = tmux.rows_with_history(2);
-    ASSERT_EQ(history.size(), 27u);
-    EXPECT_EQ(Rows(history.begin(), history.begin() + 2), Rows(notice.begin(), notice.begin() + 2));
+    const Rows history = tmux.rows_with_history(1);
+    ASSERT_EQ(history.size(), 26u);
+    EXPECT_EQ(history.front(), notice.front());
 }
 
 TEST_F(TmuxTest, WithoutColoursTheTitlesAreReverseAndNothingIsColoured) {
