@@ -42,7 +42,6 @@ constexpr int question_column = 20;
 constexpr int refusal_column = 25;
 constexpr int reference_column = 30;
 constexpr int amount_column = 45;
-constexpr std::string_view amount_mask = "###,###.##";
 
 constexpr std::string_view number_question = "Enter the number of the Entry to be checked";
 constexpr std::string_view scan_help =
@@ -90,7 +89,7 @@ void show_entry(Program& program, const Ledger& ledger, float position) {
     screen.tab(reference_column);
     screen.text(ledger.references[n]);
     screen.tab(amount_column);
-    screen.masked(amount_mask, ledger.amounts[n], End::line);
+    screen.masked(money_mask, ledger.amounts[n], End::line);
 }
 
 // Every later entry moves down by one over the entry shown. The slot just

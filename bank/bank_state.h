@@ -12,6 +12,8 @@ namespace abacora {
 // as the first line of every data file.
 inline constexpr int ledger_slots = 501;
 inline constexpr int longest_reference = 12;
+// Amounts and balances of the bank tool's screens and printout.
+inline constexpr std::string_view money_mask = "###,###.##";
 
 struct Ledger {
     std::array<std::string, ledger_slots> references;

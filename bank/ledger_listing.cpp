@@ -27,7 +27,6 @@ constexpr int balance_column = 45;
 
 constexpr std::string_view printer_notice = "****** CHECK THE PRINTER IS READY ******";
 constexpr std::string_view heading = "ENTRY  CHEQUE/CREDIT         AMOUNT         BALANCE";
-constexpr std::string_view amount_mask = "###,###.##";
 constexpr std::uint8_t carriage_return = 13;
 
 // One entry with the balance after it. The screen and the paper differ
@@ -40,9 +39,9 @@ void entry_line(PrintTarget& target, int reference_column, int n, const Ledger& 
     target.tab(reference_column);
     target.text(ledger.references[n]);
     target.tab(amount_column);
-    target.masked(amount_mask, ledger.amounts[n]);
+    target.masked(money_mask, ledger.amounts[n]);
     target.tab(balance_column);
-    target.masked(amount_mask, balance, End::line);
+    target.masked(money_mask, balance, End::line);
 }
 
 void list_entries(Program& program, BankState& bank) {

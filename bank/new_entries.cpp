@@ -25,7 +25,6 @@ constexpr int entry_limit = 500;
 // entries in use as the pass's end marker.
 const std::string end_marker = "/";
 
-constexpr std::string_view balance_mask = "###,###.##";
 constexpr int first_ledger_row = 4;
 constexpr int number_column = 15;
 constexpr int reference_column = 32;
@@ -51,7 +50,7 @@ void ask(Screen& screen, std::string_view question) {
 }
 
 void show_balance(Screen& screen, float balance, End end) {
-    screen.masked(balance_mask, balance, end);
+    screen.masked(money_mask, balance, end);
 }
 
 // Rows 2 and 3: the heading, and the last entry made with the balance
