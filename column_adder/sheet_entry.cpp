@@ -1,8 +1,6 @@
 #include "column_adder/sheet_entry.h"
 
 #include <cctype>
-#include <cfloat>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +52,7 @@ bool is_total_command(std::string_view entry) {
 std::optional<float> entry_value(std::string_view entry) {
     double number = 0;
     const int error = try_numeric_value(entry, number);
-    if (error == err::overflow || std::fabs(number) > FLT_MAX) return std::nullopt;
+    if (error == err::overflow || !fits_single(number)) return std::nullopt;
     if (error != 0) return 0.0f;
     const auto value = static_cast<float>(number);
     if (static_cast<double>(value) > largest_figure) return std::nullopt;

@@ -1,7 +1,6 @@
 #include "console/data_files.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -181,8 +180,7 @@ float DataFiles::read_number_item() {
         ++position_;
     const double value = numeric_value(std::string_view(bytes_).substr(start, position_ - start));
     take_separator();
-    if (std::fabs(value) > std::numeric_limits<float>::max()) throw RunError{err::overflow};
-    return static_cast<float>(value);
+    return to_single(value);
 }
 
 bool DataFiles::at_end() const {

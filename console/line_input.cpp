@@ -1,7 +1,6 @@
 #include "console/line_input.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -21,10 +20,6 @@ constexpr std::uint8_t first_printable = 32;
 constexpr std::uint8_t delete_code = 127;
 constexpr int blink_bit = 0x80;
 constexpr int blinking_foreground = 16;
-
-// Doubles from here on round to infinity as singles: the largest single
-// plus half of its last place, (2 - 2^-24) x 2^127.
-constexpr double single_overflow = 0x1.ffffffp+127;
 
 struct Place {
     int row;
@@ -262,7 +257,7 @@ NumberAnswer number_item(std::string_view line) {
     if (!only_blanks(item.substr(extent))) return {Verdict::invalid};
     double value = 0;
     const int error = try_numeric_value(item.substr(0, extent), value);
-    if (error == err::overflow || (error == 0 && std::abs(value) >= single_overflow))
+    if (error == err::overflow || (error == 0 && !fits_single(value)))
         return {Verdict::overflow};
     if (error != 0) return {Verdict::invalid};
     return {Verdict::valid, static_cast<float>(value)};

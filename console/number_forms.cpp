@@ -496,6 +496,18 @@ int whole_number(double value) {
     return static_cast<int>(nearest);
 }
 
+bool fits_single(double value) {
+    // The largest single plus half of its last place, (2 - 2^-24) x 2^127:
+    // doubles from here on round to infinity as singles.
+    constexpr double single_overflow = 0x1.ffffffp+127;
+    return std::fabs(value) < single_overflow;
+}
+
+float to_single(double value) {
+    if (!fits_single(value)) throw RunError{err::overflow};
+    return static_cast<float>(value);
+}
+
 std::string mask_text(std::string_view mask, float value) {
     return masked_text(mask, held_digits_of(value), single_format.exponent_letter);
 }

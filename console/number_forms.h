@@ -40,6 +40,13 @@ std::string integer_text(long value);
 // outside -32768..32767 raises error 6.
 int whole_number(double value);
 
+// Whether a double can be stored as an amount: it does not round beyond the
+// single range.
+bool fits_single(double value);
+// The double stored as an amount, rounded to the nearest single; error 6
+// when it does not fit.
+float to_single(double value);
+
 // The text of a value through an edit mask made of "#", "," and ".": P
 // positions before the point (grouped by threes when any is ","), then
 // optionally "." and D decimal "#". Too wide a value gets the "%" forms.

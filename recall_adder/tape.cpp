@@ -1,9 +1,7 @@
 #include "recall_adder/tape.h"
 
-#include <cmath>
 
 #include "console/number_forms.h"
-#include "console/run_error.h"
 
 namespace abacora {
 
@@ -11,10 +9,6 @@ namespace {
 
 constexpr char subtotal_mark = 'S';
 constexpr char lowercase_subtotal_mark = 's';
-
-// The largest single plus half of its last place: doubles from here on
-// would round to infinity as singles.
-constexpr double single_overflow = 0x1.ffffffp+127;
 
 }  // namespace
 
@@ -27,9 +21,7 @@ bool is_left_out_of_entry_total(std::string_view text) {
 std::string subtotal_text(float total) { return number_text(total) + subtotal_mark; }
 
 float add_to_total(float total, double figure) {
-    const double sum = static_cast<double>(total) + figure;
-    if (std::abs(sum) >= single_overflow) throw RunError{err::overflow};
-    return static_cast<float>(sum);
+    return to_single(static_cast<double>(total) + figure);
 }
 
 }  // namespace abacora

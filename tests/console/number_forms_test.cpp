@@ -340,3 +340,25 @@ TEST(NumericValue, TypeMarksAndRangeRaiseErrors) {
 
 }  // namespace
 }  // namespace abacora
+
+namespace abacora {
+namespace {
+
+TEST(ToSingle, RoundsToTheNearestSingleUpToWhereItWouldBeInfinite) {
+    constexpr double largest_single = 0x1.fffffep+127;
+    constexpr double halfway_past_it = 0x1.ffffffp+127;
+    EXPECT_EQ(to_single(0.1), 0.1f);
+    EXPECT_EQ(to_single(-largest_single), -std::numeric_limits<float>::max());
+    EXPECT_EQ(to_single(std::nextafter(halfway_past_it, 0.0)), std::numeric_limits<float>::max());
+    EXPECT_FALSE(fits_single(halfway_past_it));
+    EXPECT_FALSE(fits_single(-1e39));
+    try {
+        to_single(1e39);
+        FAIL() << "1E39 was stored as a single";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, err::overflow);
+    }
+}
+
+}  // namespace
+}  // namespace abacora
