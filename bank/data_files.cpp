@@ -126,7 +126,7 @@ void offer_save_before_loading(Program& program, BankState& bank) {
     screen.line_end();
     screen.text("DO YOU WISH TO SAVE CURRENT DATA BEFORE LOADING IN NEW DATA (Y/N)?", End::line);
     key_pause(program);
-    if (program.last_key == "Y" || program.last_key == "y")
+    if (keys::is_letter(program.last_key, 'Y'))
         continue_after_printer_fault(program, [&] { save_ledger(program, bank); });
 }
 

@@ -1,6 +1,5 @@
 #include "column_adder/sheet_entry.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,12 +36,8 @@ constexpr int refusal_blanks = 11;
 constexpr int prompt_offset = 4;  // the "? " stands at anchor - 4
 constexpr int header_offset = 1;  // "Total=" starts at anchor - 1
 
-bool is_command(std::string_view entry, char capital) {
-    return entry.size() == 1 && std::toupper(static_cast<unsigned char>(entry[0])) == capital;
-}
-
 bool is_total_command(std::string_view entry) {
-    return is_command(entry, 'S') || is_command(entry, 'T') || is_command(entry, 'P');
+    return keys::is_letter(entry, 'S') || keys::is_letter(entry, 'T') || keys::is_letter(entry, 'P');
 }
 
 // The value of a typed entry as an amount, or nothing when it is too big for
@@ -103,10 +98,10 @@ CellEnd take_cell(Program& program, Sheet& sheet) {
     if (sheet.running_total == 0 && sheet.current_row == 1) show_header(program, sheet);
     program.screen().place_cursor(sheet.current_row, sheet.column_anchor - prompt_offset);
     const std::string entry = read_text_item(program.console, "");
-    if (is_command(entry, 'Z')) restart();
-    if (is_command(entry, 'T')) take_total(program, sheet);
-    if (is_command(entry, 'S')) take_subtotal(program, sheet);
-    if (is_command(entry, 'P')) {
+    if (keys::is_letter(entry, 'Z')) restart();
+    if (keys::is_letter(entry, 'T')) take_total(program, sheet);
+    if (keys::is_letter(entry, 'S')) take_subtotal(program, sheet);
+    if (keys::is_letter(entry, 'P')) {
         take_total(program, sheet);
         continue_after_printer_fault(program, [&] { print_screen(program, sheet); });
         return CellEnd::printed;

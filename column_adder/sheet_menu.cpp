@@ -27,10 +27,6 @@ void show_menu_prompt(Program& program) {
     program.screen().text("S-P-R", End::line);
 }
 
-bool is_key(const std::string& key, char capital) {
-    return key.size() == 1 && (key[0] == capital || key[0] == capital - 'A' + 'a');
-}
-
 enum class MenuChoice { new_sheet, printed };
 
 // Polls the keys until one asks for a new sheet or a printout is complete.
@@ -42,12 +38,12 @@ MenuChoice take_menu_keys(Program& program, const Sheet& sheet) {
         const std::string menu_key = program.console.poll_key();
         if (menu_key.empty()) {
             program.console.idle();
-        } else if (is_key(menu_key, 'S')) {
+        } else if (keys::is_letter(menu_key, 'S')) {
             restart();
-        } else if (is_key(menu_key, 'P')) {
+        } else if (keys::is_letter(menu_key, 'P')) {
             if (continue_after_printer_fault(program, [&] { print_screen(program, sheet); }))
                 return MenuChoice::printed;
-        } else if (is_key(menu_key, 'R')) {
+        } else if (keys::is_letter(menu_key, 'R')) {
             return MenuChoice::new_sheet;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/data_files.h"
 #include "console/platform.h"
@@ -38,6 +39,12 @@ inline const std::string ctrl_left = extended(115);
 inline const std::string ctrl_right = extended(116);
 inline const std::string ctrl_end = extended(117);
 inline const std::string ctrl_home = extended(119);
+
+// Whether a key or a typed answer is the one letter `capital` alone, in
+// either case: the way every command letter of the program is recognised.
+inline bool is_letter(std::string_view text, char capital) {
+    return text.size() == 1 && (text[0] == capital || text[0] == capital - 'A' + 'a');
+}
 }  // namespace keys
 
 // Clock ticks of the tone generator.

@@ -30,7 +30,7 @@ void draw_check_heading(Screen& screen, float total_before) {
 }
 
 // "Z" ends the questions; the rest of the tape is still summed.
-bool ends_the_questions(const std::string& answer) { return answer == "Z" || answer == "z"; }
+bool ends_the_questions(const std::string& answer) { return keys::is_letter(answer, 'Z'); }
 
 // Only an answer worth more than 0 replaces the figure: Enter, 0, a negative
 // number, a word, or a line that cannot be converted keep it.

@@ -1,6 +1,5 @@
 #include "recall_adder/entry_loop.h"
 
-#include <cctype>
 #include <string>
 
 #include "console/line_input.h"
@@ -46,11 +45,6 @@ Judgement judge(const std::string& line) {
     if (error == err::overflow) return {0, true};
     if (error != 0) return {};
     return {value, value >= too_big};
-}
-
-// A command is its letter alone, in either case.
-bool is_command(const std::string& line, char letter) {
-    return line.size() == 1 && std::toupper(static_cast<unsigned char>(line[0])) == letter;
 }
 
 void show_too_big_warning(Program& program) {
@@ -108,18 +102,18 @@ Pass take_typed_line(Program& program, AdderState& state) {
     }
     Section section(program, zero_test_section);
     const bool is_zero_line = !judgement.too_big && judgement.value == 0 &&
-                              !is_command(line, 'S') && !is_command(line, 'T');
+                              !keys::is_letter(line, 'S') && !keys::is_letter(line, 'T');
     if (is_zero_line) program.console.beep();
     cursor_return(screen);
-    if (is_command(line, 'T')) {
+    if (keys::is_letter(line, 'T')) {
         final_total_routine(program, state);
         return Pass::start_over;
     }
-    if (is_command(line, 'R')) check_tape(program, state);
+    if (keys::is_letter(line, 'R')) check_tape(program, state);
     if (state.redraw_requested) redraw_after_check(program, state);
     if (judgement.too_big || is_zero_line) return Pass::go_on;
 
-    if (is_command(line, 'S')) take_subtotal(program, state);
+    if (keys::is_letter(line, 'S')) take_subtotal(program, state);
     if (!is_left_out_of_entry_total(state.tape.text(slot))) {
         state.running_total = add_to_total(state.running_total, judgement.value);
         screen.tab(figure_column);
