@@ -11,7 +11,10 @@ namespace {
 
 using testing::FileEntry;
 using testing::load_ledger_file;
+using testing::blank_row;
+using testing::Pieces;
 using testing::ProgramRun;
+using testing::row_of;
 using testing::shows_option_menu;
 
 // Enters the bank tool, loads the entries with option 2 and chooses option 6.
@@ -27,19 +30,10 @@ std::vector<FileEntry> cheques(int n) {
     return entries;
 }
 
-using Pieces = std::vector<std::pair<int, std::string>>;
-
-std::string row_of(const Pieces& pieces) {
-    std::string row(80, ' ');
-    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-    return row.substr(0, 80);
-}
-
 const std::string help_row =
     row_of({{1, "Use any cursor key to scan, or press . to alter, * to erase, or / to abort."}});
 const std::string scan_heading_row = row_of({{20, "ENTRY     CHEQUE/CREDIT      AMOUNT"}});
 const std::string impossible_row = row_of({{20, "**** IMPOSSIBLE SELECTION ****"}});
-const std::string blank_row(80, ' ');
 
 std::string entry_row(const std::string& number, const std::string& reference, const std::string& amount) {
     return row_of({{20, "No. " + number + " "}, {30, reference}, {45, amount}});

@@ -21,13 +21,6 @@ inline void type_entry(ProgramRun& run, std::string_view reference, std::string_
     run.keyboard.type_line(amount);
 }
 
-// An 80-column row holding `text` from `column` on, blanks elsewhere.
-inline std::string padded(int column, std::string_view text) {
-    std::string row(80, ' ');
-    row.replace(column - 1, text.size(), text);
-    return row;
-}
-
 // Writes `text` into an expected row from `column` on.
 inline void put(std::string& row, int column, std::string_view text) {
     row.replace(column - 1, text.size(), text);

@@ -11,7 +11,10 @@ namespace {
 
 using testing::FileEntry;
 using testing::load_ledger_file;
+using testing::blank_row;
+using testing::Pieces;
 using testing::ProgramRun;
+using testing::row_of;
 using testing::shows_option_menu;
 
 // Enters the bank tool and loads the entries with option 2.
@@ -26,15 +29,6 @@ std::vector<FileEntry> cheques_of_one(int n) {
     return entries;
 }
 
-using Pieces = std::vector<std::pair<int, std::string>>;
-
-// An 80-column screen row with each text starting at its column.
-std::string row_of(const Pieces& pieces) {
-    std::string row(80, ' ');
-    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-    return row.substr(0, 80);
-}
-
 // A printed line: the same texts, no trailing blanks, then 13 and 10.
 std::string printed_line(const Pieces& pieces) {
     std::string line(120, ' ');
@@ -45,7 +39,6 @@ std::string printed_line(const Pieces& pieces) {
 
 const std::string heading = "ENTRY  CHEQUE/CREDIT         AMOUNT         BALANCE";
 const std::string pause_row = row_of({{27, "PRESS A KEY TO CONTINUE."}});
-const std::string blank_row(80, ' ');
 
 TEST(LedgerPreview, ListsEveryEntryWithItsBalanceUnderTheHeading) {
     ProgramRun run;

@@ -25,21 +25,11 @@ inline void enter_times(HeadlessPlatform& keyboard, int times, const std::string
     for (int k = 0; k < times; ++k) keyboard.type_line(entry);
 }
 
-using Pieces = std::vector<std::pair<int, std::string>>;
-
-// An 80-column screen row with each text starting at its column.
-inline std::string row_of(const Pieces& pieces) {
-    std::string row(80, ' ');
-    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-    return row.substr(0, 80);
-}
-
 // The figure fields of the six sheet columns, and of the final total.
 inline constexpr int figure_fields[] = {1, 14, 27, 40, 53, 66};
 inline constexpr int final_total_field = 65;
 
 inline const std::string header = "Total= 0 ";
-inline const std::string blank_row(80, ' ');
 
 inline int tones_of(const HeadlessPlatform& keyboard, int hertz) {
     int count = 0;

@@ -13,17 +13,9 @@
 
 namespace abacora::testing {
 
-inline const std::string blank_row(80, ' ');
 inline const std::string dashes_row(80, '-');
 inline const std::string menu_prompt =
     "ENTER:- 1 = Check Entries  2 = Printout  3 = Restart  4 = Change Type of Adder.";
-
-// An 80-character screen row holding each text from its column.
-inline std::string row_of(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-    std::string row = blank_row;
-    for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-    return row;
-}
 
 // "1" at the title screen, then each line followed by Enter.
 inline void type_adder_lines(ProgramRun& run, const std::vector<std::string>& lines) {

@@ -24,7 +24,7 @@ const std::string check_instructions =
 const std::string current_total_row = row_of({{30, "Current Total"}});
 const std::string rule_row = row_of({{30, "----------"}});
 
-std::string figure_row(std::string_view figure) { return row_of({{30, figure}}); }
+std::string figure_row(std::string_view figure) { return row_of({{30, std::string(figure)}}); }
 
 void check_with_answers(ProgramRun& run, const std::vector<std::string>& answers) {
     type_adder_lines(run, tape_with_subtotal);

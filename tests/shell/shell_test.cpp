@@ -7,17 +7,12 @@
 namespace abacora {
 namespace {
 
+using testing::padded;
 using testing::ProgramRun;
 
 constexpr std::uint8_t green_on_black = 0x0A;
 constexpr std::uint8_t white_on_magenta = 0x5F;
 constexpr std::uint8_t cyan_on_black = 0x0B;
-
-std::string padded(int column, std::string_view text) {
-    std::string row(80, ' ');
-    row.replace(column - 1, text.size(), text);
-    return row;
-}
 
 void expect_title_screen(const ProgramRun& run) {
     const std::string credit = run.row(8).substr(24, 49);
@@ -133,6 +128,7 @@ TEST(ErrorTrap, OtherPrinterErrorsAreNotRecovered) {
 namespace abacora {
 namespace {
 
+using testing::padded;
 using testing::ProgramRun;
 
 enum class Tool { recall_adder, column_adder, bank };

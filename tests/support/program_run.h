@@ -11,6 +11,7 @@
 #include "console/memory_file_system.h"
 #include "console/printer.h"
 #include "shell/startup.h"
+#include "tests/support/screen_rows.h"
 
 namespace abacora::testing {
 
