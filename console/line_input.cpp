@@ -18,8 +18,6 @@ constexpr std::string_view redo_message = "Redo from start";
 constexpr std::string_view blanks_before_item = " \t\n";
 constexpr std::uint8_t first_printable = 32;
 constexpr std::uint8_t delete_code = 127;
-constexpr int blink_bit = 0x80;
-constexpr int blinking_foreground = 16;
 
 struct Place {
     int row;
@@ -174,24 +172,12 @@ private:
         if (offset == line_.size() && cell > 0 && cell % screen_columns == 0) {
             const Place last{start_row_ + (cell - 1) / screen_columns, screen_columns};
             if (visible(last)) {
-                rewrite(last);
+                screen_.place_cursor_with_wrap_pending(last.row);
                 return;
             }
         }
         const Place p = place_of(offset);
         screen_.place_cursor(std::clamp(p.row, top_row_, bottom_row_), p.column);
-    }
-
-    // Writes a cell again as it is, which leaves the cursor just after it.
-    void rewrite(Place p) {
-        const int foreground = screen_.foreground();
-        const int background = screen_.background();
-        const int attribute = screen_.cell(p.row, p.column).attribute;
-        const int blink = (attribute & blink_bit) ? blinking_foreground : 0;
-        screen_.set_colours((attribute & 0x0F) | blink, (attribute >> 4) & 0x07);
-        screen_.place_cursor(p.row, p.column);
-        screen_.send(screen_.character_at(p.row, p.column));
-        screen_.set_colours(foreground, background);
     }
 
     Console& console_;

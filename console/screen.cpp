@@ -48,6 +48,11 @@ void Screen::place_cursor(int row, int column) {
     column_ = column;
 }
 
+void Screen::place_cursor_with_wrap_pending(int row) {
+    place_cursor(row, screen_columns);
+    column_ = screen_columns + 1;
+}
+
 void Screen::set_viewport(int top, int bottom) {
     if (top < 1 || top > bottom || bottom > screen_rows) illegal_call();
     top_ = top;

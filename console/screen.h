@@ -44,6 +44,10 @@ public:
     // Error 5 for a row outside the viewport (row 25 is allowed below it) or
     // a column outside 1-80. A pending wrap is dropped.
     void place_cursor(int row, int column);
+    // Puts the cursor just past column 80 of the row with its wrap pending,
+    // as printing a character there leaves it: for the line editor, which
+    // must put the cursor back after the last character it shows.
+    void place_cursor_with_wrap_pending(int row);
     void set_viewport(int top, int bottom);
     void reset_viewport();
 

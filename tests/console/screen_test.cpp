@@ -146,6 +146,16 @@ TEST(Screen, CursorRowDuringPendingWrap) {
     EXPECT_EQ(s.cursor_row(), 25);
 }
 
+TEST(Screen, CursorPlacedWithAPendingWrapBreaksOnTheNextCharacter) {
+    Screen s;
+    s.place_cursor_with_wrap_pending(10);
+    EXPECT_EQ(s.column(), 81);
+    EXPECT_EQ(s.cursor_row(), 11);
+    s.text("x");
+    EXPECT_EQ(s.cell(11, 1).code, 'x');
+    EXPECT_EQ(s.cell(10, 80).code, ' ');
+}
+
 TEST(Screen, CursorUpStopsAtTheViewportTop) {
     Screen s;
     s.set_viewport(2, 25);
