@@ -23,6 +23,7 @@ enum class Ending {
     break_key,   // Ctrl+C while a line is edited
     fatal,       // an error inside the error trap
     input_lost,  // the terminal went away or the key script ran out
+    signalled,   // a signal asked the program to end while a system call blocked
 };
 
 struct ProgramExit {

@@ -15,9 +15,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/end_signal.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminal_type.h"
 
 namespace abacora {
 
@@ -44,6 +46,21 @@ bool no_colour_asked() {
     return setting != nullptr && *setting != '\0';
 }
 
+// The terminal whose modes the library sets: standard output, or standard
+// error when the output goes elsewhere (a pipe, a file), as the library then
+// takes it.
+int modes_fd() { return isatty(output_fd) ? output_fd : STDERR_FILENO; }
+
+// Why the program cannot run on this terminal, "" when it can. Nothing has
+// been sent to the terminal yet.
+std::string why_terminal_is_unusable() {
+    if (!isatty(input_fd)) return "standard input is not a terminal";
+    const std::string why = why_terminal_type_is_unusable(nullptr, modes_fd());
+    if (why.empty()) return why;
+    const char* type = std::getenv("TERM");
+    return "the terminal type \"" + std::string(type ? type : "") + "\" " + why;
+}
+
 int milliseconds_until(double deadline, double now) {
     const double milliseconds = std::ceil((deadline - now) * 1000);
     if (milliseconds <= 0) return 0;
@@ -53,39 +70,42 @@ int milliseconds_until(double deadline, double now) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::getenv("ESCDELAY"))) {
+    if (const std::string why = why_terminal_is_unusable(); !why.empty()) {
+        std::fprintf(stderr, "abacora: %s\n", why.c_str());
+        return;
+    }
     use_utf8_characters();
     termios shell_modes{};
-    const bool has_modes = tcgetattr(output_fd, &shell_modes) == 0;
+    const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
     terminal_signals::install(undo_);
     display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
     if (!display_) {
-        const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "abacora: cannot use the terminal type \"%s\"\n", type ? type : "");
+        std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
         return;
     }
     undo_.push([this] {
         terminal_signals::disarm_emergency_restore();
         display_.reset();
     });
-    if (has_modes) terminal_signals::arm_emergency_restore(output_fd, shell_modes, display_->emergency_reset());
+    if (has_modes) terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->emergency_reset());
 }
 
 TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
 
 void TerminalPlatform::close() {
     undo_.undo_all();
-    if (termination_ != 0) terminal_signals::die_of(termination_);
+    if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }
 
 std::string TerminalPlatform::take_key() {
-    if (termination_ != 0) return {};
+    if (end_signal::noted() != 0) return {};
     if (!decoder_.has_key() && !input_lost_) take_input(now());
     return decoder_.take_key();
 }
 
 bool TerminalPlatform::wait_for_key(std::optional<double> until) {
     for (;;) {
-        if (termination_ != 0) return false;
+        if (end_signal::noted() != 0) return false;
         if (decoder_.has_key()) return true;
         if (input_lost_) return false;
         if (until && now() >= *until) return true;
@@ -96,7 +116,7 @@ bool TerminalPlatform::wait_for_key(std::optional<double> until) {
 }
 
 void TerminalPlatform::sleep_until(double until) {
-    while (termination_ == 0 && now() < until) take_input(until);
+    while (end_signal::noted() == 0 && now() < until) take_input(until);
 }
 
 void TerminalPlatform::take_input(std::optional<double> deadline) {
@@ -137,7 +157,6 @@ void TerminalPlatform::lose_input() {
 
 void TerminalPlatform::take_signals() {
     if (terminal_signals::take_resize() && display_) display_->resize();
-    termination_ = terminal_signals::termination();
 }
 
 std::optional<double> TerminalPlatform::escape_deadline() const {

@@ -23,8 +23,9 @@ public:
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-    // False when the terminal could not be taken over; the reason has gone
-    // to standard error.
+    // False when the program cannot run on this terminal (standard input is
+    // not one, or its type cannot be driven); the reason has gone to
+    // standard error and the terminal is untouched.
     bool is_open() const { return display_ != nullptr; }
     // Gives the terminal back. When a signal asked the program to end, the
     // process then ends by that signal, as whoever sent it expects.
@@ -58,7 +59,6 @@ private:
     double escape_delay_;
     double last_byte_at_ = 0;
     bool input_lost_ = false;
-    int termination_ = 0;
 };
 
 }  // namespace abacora

@@ -10,17 +10,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console/end_signal.h"
+
 namespace abacora::terminal_signals {
 
 namespace {
 
 constexpr std::array<int, 3> termination_signals{SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 6> crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Every other signal that ends a process by default, the real-time ones
+// apart (their numbers are only known at run time).
+constexpr std::array<int, 19> fatal_signals{
+    SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+};
 
 // Read and written by the handlers, so plain data only.
 int wake_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t termination_signal = 0;
 
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
@@ -55,18 +61,20 @@ void on_resize(int) {
 }
 
 void on_termination(int signal) {
-    if (termination_signal != 0) die_of(signal);
-    termination_signal = signal;
+    if (end_signal::noted() != 0) die_of(signal);
+    end_signal::note(signal);
     wake();
 }
 
-void on_crash(int signal) { die_of(signal); }
+void on_fatal(int signal) { die_of(signal); }
 
-void handle(int signal, void (*handler)(int), UndoStack& undo) {
+// `restart`: whether a system call that the signal interrupts goes on as if
+// nothing had happened. Not for the end: a blocked call must give way.
+void handle(int signal, void (*handler)(int), bool restart, UndoStack& undo) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = restart ? SA_RESTART : 0;
     struct sigaction previous {};
     if (sigaction(signal, &action, &previous) != 0) return;
     undo.push([signal, previous] { sigaction(signal, &previous, nullptr); });
@@ -87,9 +95,10 @@ void install(UndoStack& undo) {
     static const bool at_exit_registered = std::atexit(restore_in_emergency) == 0;
     (void)at_exit_registered;
     open_wake_pipe(undo);
-    handle(SIGWINCH, on_resize, undo);
-    for (int signal : termination_signals) handle(signal, on_termination, undo);
-    for (int signal : crash_signals) handle(signal, on_crash, undo);
+    handle(SIGWINCH, on_resize, true, undo);
+    for (int signal : termination_signals) handle(signal, on_termination, false, undo);
+    for (int signal : fatal_signals) handle(signal, on_fatal, true, undo);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, undo);
 }
 
 void arm_emergency_restore(int fd, const termios& modes, std::string_view reset) {
@@ -113,8 +122,6 @@ bool take_resize() {
     resized = 0;
     return was_resized;
 }
-
-int termination() { return termination_signal; }
 
 void die_of(int signal) {
     restore_in_emergency();

@@ -2,12 +2,16 @@
 // The signals that concern the terminal. There is one terminal per process,
 // so this state is the process's own:
 //  - SIGWINCH: the terminal changed size; the next wait redraws.
-//  - SIGTERM, SIGHUP, SIGINT: the program is to end. The next wait ends it
-//    the ordinary way, closing its files and restoring the terminal. A
-//    second one before then ends the process at once after the emergency
-//    restore, so a program that never waits can still be stopped.
-//  - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the emergency
-//    restore, then the same signal again with its default action.
+//  - SIGTERM, SIGHUP, SIGINT: the program is to end. The signal is noted
+//    (console/end_signal.h); the next wait ends the program the ordinary
+//    way, closing its files and restoring the terminal, and a system call
+//    that blocks is interrupted rather than restarted. A second one before
+//    the end ends the process at once after the emergency restore, so a
+//    program that never waits can still be stopped.
+//  - Every other signal whose default action ends the process (a crash,
+//    SIGPIPE from a terminal that has gone, SIGUSR1, SIGALRM, the real-time
+//    signals, ...): the emergency restore, then the same signal again with
+//    its default action, so the process ends as its sender expects.
 // The emergency restore puts back the terminal modes saved on the way in and
 // writes the bytes that reset the terminal's attributes and cursor; it also
 // runs at exit() if the terminal was never restored the ordinary way.
@@ -33,8 +37,6 @@ void disarm_emergency_restore();
 int wake_fd();
 // Empties the wake pipe. True when the size changed since the last call.
 bool take_resize();
-// The signal that asked the program to end, 0 while none has.
-int termination();
 
 // Ends the process by `signal` with its default action.
 [[noreturn]] void die_of(int signal);

@@ -1,6 +1,7 @@
-// The built program with arguments: --help and --version answer on standard
-// output alone, without a byte for the terminal; anything else is refused on
-// standard error with status 2.
+// The built program started without a terminal to read: --help and
+// --version answer on standard output alone, without a byte for the
+// terminal; anything else is refused on standard error with status 2; and
+// with no argument the program refuses to start, with status 1.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,13 @@ TEST_F(ProgramArgumentsTest, AnyOtherArgumentIsRefusedWithStatusTwo) {
     EXPECT_EQ(refused.output, "");
     EXPECT_EQ(refused.errors,
               "abacora: unrecognized option '--colour'\nTry 'abacora --help' for more information.\n");
+}
+
+TEST_F(ProgramArgumentsTest, StandardInputThatIsNoTerminalIsRefusedWithStatusOne) {
+    const Outcome refused = run("");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, "abacora: standard input is not a terminal\n");
 }
 
 }  // namespace

@@ -29,10 +29,12 @@ int milliseconds_left(Clock::time_point end) {
 }
 
 [[noreturn]] void run_child(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& term, const std::string& directory) {
+                            const std::string& term, const std::string& directory,
+                            const std::vector<std::string>& environment) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     setenv("TERM", term.c_str(), 1);
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -44,12 +46,13 @@ int milliseconds_left(Clock::time_point end) {
 }  // namespace
 
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
-                       int columns, const std::string& term, const std::string& directory) {
+                       int columns, const std::string& term, const std::string& directory,
+                       const std::vector<std::string>& environment) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) run_child(program, arguments, term, directory);
+    if (pid_ == 0) run_child(program, arguments, term, directory, environment);
     if (pid_ > 0) slave_name_ = ptsname(master_);
 }
 

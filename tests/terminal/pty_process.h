@@ -16,9 +16,11 @@ namespace abacora::testing {
 class PtyProcess {
 public:
     // Starts `program` with `arguments` on a new terminal of rows x columns
-    // of type `term`, in `directory`.
+    // of type `term`, in `directory`, with the settings `environment` (each
+    // "NAME=value") added to its environment.
     PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
-               int columns, const std::string& term, const std::string& directory);
+               int columns, const std::string& term, const std::string& directory,
+               const std::vector<std::string>& environment = {});
     // Kills the program if it still runs.
     ~PtyProcess();
     PtyProcess(const PtyProcess&) = delete;

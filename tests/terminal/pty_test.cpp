@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <sys/wait.h>
 
@@ -62,8 +64,39 @@ TEST_P(SignalTest, ModesComeBackAndTheSignalEndsTheProgram) {
     EXPECT_TRUE(is_cooked(program->modes()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT),
-                         [](const ::testing::TestParamInfo<int>& param) { return sigabbrev_np(param.param); });
+// The signals that end the program the ordinary way, and every other one
+// whose default action ends a process.
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGSYS,
+                                           SIGTRAP, SIGBUS, SIGFPE, SIGILL, SIGSTKFLT, SIGPWR, SIGRTMIN + 1),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return param.param >= SIGRTMIN ? std::string("RTMIN1")
+                                                            : std::string(sigabbrev_np(param.param));
+                         });
+
+TEST_F(PtyTest, OutputIntoAPipeThatCloses) {
+    // `abacora | head -c 1500 >/dev/null`: the screen goes into the pipe, the
+    // modes are the terminal's on standard error, and once the pipe has
+    // gone the next screen update ends the program by SIGPIPE.
+    const std::string pipeline = "'" + std::string(ABACORA_BINARY) + "' | head -c 1500 >/dev/null";
+    PtyProcess shell("/bin/sh", {"-c", pipeline}, 25, 80, "xterm-256color", directory.path());
+    std::optional<int> status;
+    shell.type("1");
+    for (int line = 0; line < 100 && !(status = shell.wait_for_end(0.05)); ++line) shell.type("123\r");
+    ASSERT_TRUE(status) << "the program still runs after its output pipe closed";
+    EXPECT_TRUE(is_cooked(shell.modes()));
+}
+
+TEST_F(PtyTest, TerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
+    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "dumb", directory.path());
+    const auto status = program.wait_for_end();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    program.read_until("never", 0.1);
+    EXPECT_EQ(program.output(), "abacora: the terminal type \"dumb\" cannot place the cursor and clear the screen\r\n");
+    EXPECT_TRUE(is_cooked(program.modes()));
+}
 
 }  // namespace
 }  // namespace abacora::testing

@@ -720,6 +720,8 @@ const char* ending_name(Ending how) {
         return "fatal";
     case Ending::input_lost:
         return "input lost";
+    case Ending::signalled:
+        return "signalled";
     }
     return "?";
 }
