@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "console/end_signal.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -39,12 +40,50 @@ bool is_directory(const dirent& entry) {
     return ::stat(entry.d_name, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A data file is a regular file. Anything else of that name (a directory, a
+// FIFO, a socket, a device) is refused as the system refuses to read a
+// directory, and is never opened, so nothing waits for a partner.
+[[noreturn]] void refuse_as_not_a_file() { throw RunError{err::path_file_access_error}; }
+
 // The permission bits of the file a save replaces, so that the new file
 // keeps them; none for a new file, which gets the usual ones.
 std::optional<mode_t> existing_mode(const std::string& name) {
     struct stat status {};
-    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
     return status.st_mode & 07777;
+}
+
+// A descriptor closed when it goes out of scope, also when the program
+// unwinds past it.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() { ::close(fd_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A regular file opened for reading. Opening does not wait, so a FIFO put in
+// its place after the test is refused too.
+int open_regular_file(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+        if (errno == ENOENT) throw RunError{err::file_not_found};
+        raise_errno(errno);
+    }
+    if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
+    const int fd = end_signal::retry_interrupted(
+        [&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
+    if (fd < 0) raise_errno(errno);
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+    ::close(fd);
+    refuse_as_not_a_file();
 }
 
 // The temporary file of a save; removed unless it was renamed into place.
@@ -66,7 +105,8 @@ void create(TemporaryFile& temp) {
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
         const std::string name =
             temporary_prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = end_signal::retry_interrupted(
+            [&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
         if (fd >= 0) {
             temp.name = name;
             temp.fd = fd;
@@ -77,10 +117,20 @@ void create(TemporaryFile& temp) {
     raise_errno(EEXIST);
 }
 
+// The bytes on the disk before the rename makes them the data file.
+void sync_file(int fd) {
+    if (end_signal::retry_interrupted([&] { return ::fsync(fd); }) != 0) raise_errno(errno);
+}
+
+// An interrupted close has still closed the file.
+void close_file(int fd) {
+    if (::close(fd) != 0 && errno != EINTR) raise_errno(errno);
+}
+
 void write_all(PosixFileSystem::WriteCall write_call, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write_call(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
+        const ssize_t written =
+            end_signal::retry_interrupted([&] { return write_call(fd, bytes.data(), bytes.size()); });
         if (written < 0) raise_errno(errno);
         // A write that takes nothing can only mean that no room is left.
         if (written == 0) raise_errno(ENOSPC);
@@ -168,23 +218,16 @@ std::uint64_t PosixFileSystem::free_bytes() {
 
 std::string PosixFileSystem::read_file(const std::string& name) {
     check_name(name);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
-    if (fd < 0) raise_errno(errno);
+    const OpenFile file(open_regular_file(name));
     std::string bytes;
     char block[4096];
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int read_error = errno;
-            ::close(fd);
-            raise_errno(read_error);
-        }
+        const ssize_t got =
+            end_signal::retry_interrupted([&] { return ::read(file.fd(), block, sizeof block); });
+        if (got < 0) raise_errno(errno);
         if (got == 0) break;
         bytes.append(block, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -198,8 +241,8 @@ void PosixFileSystem::replace_file(const std::string& name, std::string_view byt
     create(temp);
     if (old_mode && ::fchmod(temp.fd, *old_mode) != 0) raise_errno(errno);
     write_all(write_call_, temp.fd, bytes);
-    if (::fsync(temp.fd) != 0) raise_errno(errno);
-    if (::close(std::exchange(temp.fd, -1)) != 0) raise_errno(errno);
+    sync_file(temp.fd);
+    close_file(std::exchange(temp.fd, -1));
     if (::rename(temp.name.c_str(), name.c_str()) != 0) raise_errno(errno);
     temp.renamed = true;
     sync_directory();
