@@ -29,5 +29,7 @@ int main(int argc, char** argv) {
     Console console(terminal, *printer, disk);
     const int status = run_program(console).status;
     terminal.close();
+    // Why printouts failed, now that the terminal is back in its normal mode.
+    std::fputs(printer->failure_notes().c_str(), stderr);
     return status;
 }

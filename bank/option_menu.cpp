@@ -12,6 +12,7 @@
 #include "console/number_forms.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
+#include "shell/restart.h"
 
 namespace abacora {
 
@@ -112,7 +113,7 @@ void run_option_menu(Program& program, BankState& bank) {
 
     screen.clear();
     if (bank.option_number == stop_option) {
-        program.console.close_all();
+        close_all_files(program);
         screen.clear();
         program.console.stop_program(stop_line_label);
     }

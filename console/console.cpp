@@ -26,18 +26,26 @@ std::string hex4(int value) {
 Console::Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system)
     : platform_(platform), printer_(printer_port), files_(file_system) {}
 
-std::string Console::poll_key() { return platform_.take_key(); }
+std::string Console::poll_key() {
+    printer_.flush();
+    return platform_.take_key();
+}
 
 std::string Console::wait_key() {
     for (;;) {
-        std::string key = platform_.take_key();
+        std::string key = poll_key();
         if (!key.empty()) return key;
         idle();
     }
 }
 
-void Console::idle() {
+void Console::before_waiting() {
+    printer_.flush();
     platform_.show(screen_);
+}
+
+void Console::idle() {
+    before_waiting();
     if (!platform_.wait_for_key(std::nullopt)) input_lost();
 }
 
@@ -79,7 +87,7 @@ float Console::seconds_since_midnight() {
 
 void Console::pause(double seconds) {
     if (seconds <= 0) return;
-    platform_.show(screen_);
+    before_waiting();
     platform_.sleep_until(platform_.now() + seconds);
 }
 
@@ -88,8 +96,11 @@ void Console::close_all() {
     printer_.close();
 }
 
+// Nothing can be reported at the end any more, so the printer is let go
+// without a verdict; the shell has closed it with one where it could.
 void Console::return_to_system(Ending how) {
-    close_all();
+    files_.close_all();
+    printer_.let_go();
     platform_.show(screen_);
     throw ProgramExit{how, 0};
 }

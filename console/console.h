@@ -61,8 +61,9 @@ public:
     // The 80 by 25 colour text mode is the only mode, so this changes nothing.
     void select_text_mode() {}
 
-    // Keys: poll without waiting ("" when none), or wait for one. Waiting
-    // shows the screen first. When no key can come any more the program ends.
+    // Keys: poll without waiting ("" when none), or wait for one. Each
+    // first sends what is waiting for the printer; waiting shows the screen
+    // too. When no key can come any more the program ends.
     std::string poll_key();
     std::string wait_key();
     // Waits until a key is typed, without taking it: for loops that poll.
@@ -80,16 +81,19 @@ public:
     // Waits on the clock, showing the screen; typed keys stay waiting.
     void pause(double seconds);
 
-    // Flushes and closes the data files and the printer.
+    // Flushes and closes the data files and the printer. Error 25 when the
+    // printer's destination reports that the printout failed.
     void close_all();
 
-    // The ways out. Each closes all files and unwinds with ProgramExit.
+    // The ways out. Each closes all files, the printer without a verdict,
+    // and unwinds with ProgramExit.
     [[noreturn]] void end_program();
     [[noreturn]] void stop_program(int line_label);
     [[noreturn]] void break_program();
     [[noreturn]] void fatal_error(int error_number, int line_label);
 
 private:
+    void before_waiting();
     [[noreturn]] void input_lost();
     void print_place(int line_label, int offset);
     [[noreturn]] void return_to_system(Ending how);

@@ -1,21 +1,35 @@
 #pragma once
-// The line printer: a byte stream with its own column count. Every printed
-// character is sent at once, so a fault is raised at the item that caused it.
+// The line printer: a byte stream with its own column count. A printed line
+// goes to the destination in one write as it ends; whatever is left of a
+// line goes before the program waits for a key, pauses or ends (`flush`), so
+// the paper always holds everything printed before a wait.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/print_target.h"
 
 namespace abacora {
 
-// Where printed bytes go. Each operation raises a RunError on failure.
+// Where printed bytes go.
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
+    // Makes the destination ready; nothing when it is already. Error 25
+    // when it cannot be.
     virtual void open() = 0;
-    virtual void write(std::uint8_t byte) = 0;
-    virtual void close() = 0;
+    // All the bytes, opening the destination when needed. Error 25 when it
+    // fails; the destination is then let go, and the next open tries it
+    // afresh.
+    virtual void write(std::string_view bytes) = 0;
+    // Gives the destination back; nothing when it is not open. False when
+    // it reports that the printout failed (a print command's failing
+    // status).
+    virtual bool close() = 0;
+    // For the user to read after the program has ended: a line for each
+    // printout that failed when the printer was closed. Empty when none did.
+    virtual std::string failure_notes() const { return {}; }
 };
 
 class Printer final : public PrintTarget {
@@ -23,17 +37,26 @@ public:
     explicit Printer(PrinterPort& port) : port_(port) {}
 
     int column() const override { return count_ + 1; }
-    // Opens the port on the first character; 13 brings its 10; the 80th
-    // printable character of a line brings a line end of its own.
+    // Opens the port on the first character; 13 brings its 10 and sends the
+    // line; the 80th printable character of a line brings a line end of its
+    // own.
     void send(std::uint8_t code) override;
-    // Closes the port; the column count stays for the next character.
+    // Sends what is waiting of a line.
+    void flush();
+    // Sends what is waiting and closes the port; the column count stays for
+    // the next character. Error 25 when the destination reports that the
+    // printout failed.
     void close();
+    // Closes the port at the program's end, where nothing can be reported
+    // any more: what is still waiting is dropped, and a failed printout is
+    // only among the port's notes for after the end.
+    void let_go();
 
 private:
     void write(std::uint8_t byte);
 
     PrinterPort& port_;
-    bool open_ = false;
+    std::string waiting_;
     int count_ = 0;
 };
 
@@ -42,8 +65,8 @@ private:
 class MemoryPrinterPort final : public PrinterPort {
 public:
     void open() override;
-    void write(std::uint8_t byte) override;
-    void close() override { open_ = false; }
+    void write(std::string_view bytes) override;
+    bool close() override;
 
     // After `count` more bytes, every write raises `error_number`.
     void fail_after(std::size_t count, int error_number);
@@ -51,15 +74,24 @@ public:
     // port works again, as a printer does that is switched back on.
     void fail_once_after(std::size_t count, int error_number);
     void stop_failing() { fail_at_ = npos; }
+    // The next close reports a failed printout, as a print command with a
+    // failing status does.
+    void fail_next_close() { fail_close_ = true; }
 
     const std::string& bytes() const { return bytes_; }
     void clear_bytes() { bytes_.clear(); }
     bool is_open() const { return open_; }
+    // How many writes reached the port.
+    int writes() const { return writes_; }
 
 private:
+    [[noreturn]] void fail();
+
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::string bytes_;
     bool open_ = false;
+    bool fail_close_ = false;
+    int writes_ = 0;
     std::size_t fail_at_ = npos;
     int fail_error_ = 0;
     bool fail_once_ = false;

@@ -1,21 +1,25 @@
 #include "console/printer_port.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "console/broken_pipe.h"
+#include "console/end_signal.h"
+#include "console/print_command.h"
 #include "console/run_error.h"
 
 // Every way the printer can fail here (a device unplugged or switched off, a
-// full disk under the spool file, a print command that stops) is one the user
-// can put right and then print again, so each is reported as a device fault.
-// A failed destination is let go at once; the next character opens it anew,
-// so a retry after the fault really tries the printer again.
+// FIFO that nobody reads, a full disk under the spool file, a print command
+// that stops or fails) is one the user can put right and then print again,
+// so each is reported as a device fault. A failed destination is let go at
+// once; the next character opens it anew, so a retry after the fault really
+// tries the printer again.
 
 namespace abacora {
 
@@ -26,115 +30,110 @@ constexpr const char* default_file = "PRINTER.PRN";
 constexpr char pipe_mark = '|';
 constexpr std::string_view device_directory = "/dev/";
 constexpr mode_t new_file_mode = 0666;
+// How long closing the printer waits for a print command that has all its
+// bytes; one that takes longer finishes on its own.
+constexpr double command_wait_seconds = 2;
 
 [[noreturn]] void device_fault() { throw RunError{err::device_fault}; }
 
-// A command that has stopped reading must not end the program with SIGPIPE:
-// while a byte is written the signal is ignored, and the write reports EPIPE.
-class SigpipeIgnored {
-public:
-    SigpipeIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &saved_);
-    }
-    ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
-    SigpipeIgnored(const SigpipeIgnored&) = delete;
-    SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-
-private:
-    struct sigaction saved_ {};
-};
-
-// One byte straight to the descriptor, unbuffered, so nothing printed waits
-// anywhere it could be lost. False when it could not be written.
-bool write_byte(int fd, std::uint8_t byte) {
-    const SigpipeIgnored guard;
-    for (;;) {
-        const ssize_t written = ::write(fd, &byte, 1);
-        if (written == 1) return true;
-        if (written < 0 && errno == EINTR) continue;
-        return false;
-    }
+// Opens without waiting for a partner: a FIFO that nobody reads is a fault
+// at once (ENXIO), not a wait for ever. The writes then block as usual.
+int open_without_waiting(const std::string& path, int flags) {
+    return end_signal::retry_interrupted(
+        [&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, new_file_mode); });
 }
 
-// A device or a file, appended to. A device that is not there is a fault,
-// never a new file in the device directory.
+bool stop_not_blocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// A device, a FIFO or a file, appended to. A device that is not there is a
+// fault, never a new file in the device directory.
 class PathPrinterPort final : public PrinterPort {
 public:
     explicit PathPrinterPort(std::string path) : path_(std::move(path)) {}
-    ~PathPrinterPort() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~PathPrinterPort() override { let_go(); }
 
     void open() override {
         if (fd_ >= 0) return;
-        int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+        int flags = O_WRONLY | O_APPEND;
         if (!path_.starts_with(device_directory)) flags |= O_CREAT;
-        fd_ = ::open(path_.c_str(), flags, new_file_mode);
+        fd_ = open_without_waiting(path_, flags);
         if (fd_ < 0) device_fault();
+        if (!stop_not_blocking(fd_)) {
+            let_go();
+            device_fault();
+        }
+        guard_.emplace();
     }
 
-    void write(std::uint8_t byte) override {
+    void write(std::string_view bytes) override {
         open();
-        if (write_byte(fd_, byte)) return;
+        if (write_fully(fd_, bytes)) return;
         let_go();
         device_fault();
     }
 
-    void close() override {
-        if (fd_ < 0) return;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) device_fault();
+    bool close() override {
+        if (fd_ < 0) return true;
+        guard_.reset();
+        // The descriptor is gone even when close reports an error; only the
+        // error is the destination's verdict.
+        const int result = ::close(std::exchange(fd_, -1));
+        return result == 0 || errno == EINTR;
     }
 
 private:
     void let_go() {
-        ::close(fd_);
-        fd_ = -1;
+        guard_.reset();
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     }
 
     std::string path_;
     int fd_ = -1;
+    std::optional<BrokenPipeGuard> guard_;
 };
 
 // The stream piped into the user's own print command. The command's exit
 // status is its verdict on the whole printout, so a failing status is a
-// fault when the printer is closed.
+// fault when the printer is closed; the user reads why after the end.
 class CommandPrinterPort final : public PrinterPort {
 public:
     explicit CommandPrinterPort(std::string command) : command_(std::move(command)) {}
-    ~CommandPrinterPort() override {
-        if (pipe_) pclose(pipe_);
-    }
 
     void open() override {
-        if (pipe_) return;
-        pipe_ = popen(command_.c_str(), "we");
-        if (!pipe_) device_fault();
+        if (running_) return;
+        running_ = PrintCommand::start(command_);
+        if (!running_) device_fault();
+        guard_.emplace();
     }
 
-    void write(std::uint8_t byte) override {
+    void write(std::string_view bytes) override {
         open();
-        if (write_byte(fileno(pipe_), byte)) return;
-        pclose(pipe_);
-        pipe_ = nullptr;
+        if (running_->feed(bytes)) return;
+        guard_.reset();
+        running_.reset();
         device_fault();
     }
 
-    void close() override {
-        if (!pipe_) return;
-        FILE* pipe = pipe_;
-        pipe_ = nullptr;
-        const int status = pclose(pipe);
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) device_fault();
+    bool close() override {
+        if (!running_) return true;
+        guard_.reset();
+        const std::string note = running_->finish(command_wait_seconds);
+        running_.reset();
+        if (note.empty()) return true;
+        notes_ += note + "\n";
+        return false;
     }
+
+    std::string failure_notes() const override { return notes_; }
 
 private:
     std::string command_;
-    FILE* pipe_ = nullptr;
+    std::unique_ptr<PrintCommand> running_;
+    std::optional<BrokenPipeGuard> guard_;
+    std::string notes_;
 };
 
 }  // namespace

@@ -28,11 +28,13 @@ void draw_heading(Screen& screen, const Tape& tape) {
 }
 
 // The start of the tool: everything made anew, the starting total 0 in
-// slot 1 and the heading drawn.
+// slot 1 and the heading drawn. The reset comes before the clear, so that
+// a print command that fails as the printer closes is reported on the
+// screen the user has just left and the heading still stands on row 1.
 void start_tool(Program& program, AdderState& state) {
     Section section(program, tool_start_section);
-    program.screen().clear();
     state_reset(program);
+    program.screen().clear();
     state.tape.write(starting_total_slot, number_text(state.running_total));
     draw_heading(program.screen(), state.tape);
 }

@@ -1,11 +1,16 @@
 #include "shell/restart.h"
 
 #include "console/run_error.h"
+#include "shell/error_trap.h"
 
 namespace abacora {
 
+void close_all_files(Program& program) {
+    continue_after_printer_fault(program, [&] { program.console.close_all(); });
+}
+
 void state_reset(Program& program) {
-    program.console.close_all();
+    close_all_files(program);
     program.last_key.clear();
     program.listing_flag = 0;
     program.last_error.reset();

@@ -4,6 +4,11 @@
 
 namespace abacora {
 
+// Closes every open file and the printer. A print command that reports as
+// it ends that its printout failed gets the printer-fault recovery, and the
+// caller goes on with what it was doing.
+void close_all_files(Program& program);
+
 // Clears the program-wide state (open files, the last key, the listing flag,
 // the trap's record of the last error). Each tool calls it as its first step
 // and makes its own state anew.

@@ -95,10 +95,24 @@ TEST_F(ConsoleFixture, FatalNoticeNamesTheErrorAndTheTrap) {
 }
 
 TEST_F(ConsoleFixture, EndProgramClosesThePrinter) {
-    console.printer().text("x");
+    console.printer().text("x", End::line);
     EXPECT_TRUE(paper.is_open());
     EXPECT_EQ(ending_of([&] { console.end_program(); }), Ending::normal);
     EXPECT_FALSE(paper.is_open());
+}
+
+TEST_F(ConsoleFixture, WhatIsLeftOfAPrinterLineGoesBeforeEveryWait) {
+    console.printer().text("AB");
+    platform.type("k");
+    EXPECT_EQ(console.wait_key(), "k");
+    EXPECT_EQ(paper.bytes(), "AB");
+    console.printer().text("C");
+    console.pause(1);
+    EXPECT_EQ(paper.bytes(), "ABC");
+    console.printer().text("D");
+    EXPECT_EQ(console.poll_key(), "");
+    EXPECT_EQ(paper.bytes(), "ABCD");
+    EXPECT_EQ(paper.writes(), 3);
 }
 
 }  // namespace

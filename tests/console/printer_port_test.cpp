@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,10 +37,6 @@ protected:
         return printer_port_from_environment();
     }
 
-    static void write_all(PrinterPort& port, std::string_view bytes) {
-        for (char c : bytes) port.write(static_cast<std::uint8_t>(c));
-    }
-
     static std::string contents(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
@@ -58,7 +56,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(PrinterPortTest, FileIsAppendedToAndEachByteIsThereAtOnce) {
+TEST_F(PrinterPortTest, FileIsAppendedToAndEachLineIsThereAtOnce) {
     const fs::path file = dir_ / "paper.txt";
     std::ofstream(file) << "old\n";
     auto port = port_for(file.string());
@@ -77,8 +75,8 @@ TEST_F(PrinterPortTest, UnsetMeansPrinterPrnInTheCurrentDirectory) {
     unsetenv("ABACORA_PRINTER");
     auto port = printer_port_from_environment();
     port->open();
-    write_all(*port, "x\x0c");
-    port->close();
+    port->write("x\x0c");
+    EXPECT_TRUE(port->close());
     fs::current_path(before);
     EXPECT_EQ(contents(dir_ / "PRINTER.PRN"), "x\x0c");
 }
@@ -111,8 +109,8 @@ TEST_F(PrinterPortTest, DestinationThatAppearsLaterIsOpenedOnTheRetry) {
 TEST_F(PrinterPortTest, FailedWriteIsADeviceFault) {
     auto port = port_for("/dev/full");
     port->open();
-    EXPECT_EQ(fault_of([&] { port->write('A'); }), err::device_fault);
-    EXPECT_EQ(fault_of([&] { port->write('A'); }), err::device_fault);
+    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
+    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
 }
 
 TEST_F(PrinterPortTest, PipeFeedsTheCommandAndClosingWaitsForIt) {
@@ -131,24 +129,62 @@ TEST_F(PrinterPortTest, CommandThatStopsReadingIsADeviceFaultNotADeath) {
     // The command reads nothing, so once the pipe is full or the command has
     // gone a write fails with EPIPE instead of a fatal SIGPIPE.
     const std::string page(256 * 1024, 'x');
-    EXPECT_EQ(fault_of([&] { write_all(*port, page); }), err::device_fault);
+    EXPECT_EQ(fault_of([&] { port->write(page); }), err::device_fault);
 }
 
-TEST_F(PrinterPortTest, FailingCommandStatusIsADeviceFaultAtClose) {
-    auto port = port_for("|cat > /dev/null; exit 3");
-    port->open();
-    write_all(*port, "page\r\n");
-    EXPECT_EQ(fault_of([&] { port->close(); }), err::device_fault);
+TEST_F(PrinterPortTest, FailingCommandStatusIsAFailedCloseWithItsLastErrorLine) {
+    auto port = port_for("|cat > /dev/null; echo first >&2; echo 'lp: no such queue' >&2; exit 3");
+    Printer printer(*port);
+    printer.text("page", End::line);
+    EXPECT_EQ(fault_of([&] { printer.close(); }), err::device_fault);
+    EXPECT_EQ(port->failure_notes(),
+              "abacora: the print command \"cat > /dev/null; echo first >&2; echo 'lp: no such queue' >&2; "
+              "exit 3\" failed with exit status 3: lp: no such queue\n");
 }
 
-TEST_F(PrinterPortTest, CommandThatCannotRunIsADeviceFault) {
-    auto port = port_for("|/nonexistent/print-command 2>/dev/null");
+TEST_F(PrinterPortTest, CommandThatCannotRunIsAFailedClose) {
+    auto port = port_for("|/nonexistent/print-command");
     port->open();
-    EXPECT_EQ(fault_of([&] {
-                  write_all(*port, "page");
-                  port->close();
-              }),
-              err::device_fault);
+    port->write("page");
+    EXPECT_FALSE(port->close());
+    EXPECT_NE(port->failure_notes().find("exit status 127: "), std::string::npos) << port->failure_notes();
+}
+
+TEST_F(PrinterPortTest, CommandOutputGoesNowhereAndItsErrorsAreKeptApart) {
+    const fs::path where = dir_ / "where";
+    auto port = port_for("|cat > /dev/null; out=$(readlink /proc/$$/fd/1); errors=$(readlink /proc/$$/fd/2); "
+                         "echo \"$out\" \"$errors\" > '" + where.string() + "'");
+    port->open();
+    port->write("page");
+    EXPECT_TRUE(port->close());
+    std::istringstream line(contents(where));
+    std::string output, errors;
+    line >> output >> errors;
+    EXPECT_EQ(output, "/dev/null");
+    EXPECT_TRUE(errors.starts_with("/memfd:abacora-print-errors")) << errors;
+    EXPECT_EQ(port->failure_notes(), "");
+}
+
+TEST_F(PrinterPortTest, FifoWithoutAReaderIsADeviceFaultAtOnce) {
+    const fs::path fifo = dir_ / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto port = port_for(fifo.string());
+    EXPECT_EQ(fault_of([&] { port->open(); }), err::device_fault);
+}
+
+TEST_F(PrinterPortTest, FifoWithAReaderIsAPrinter) {
+    const fs::path fifo = dir_ / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto port = port_for(fifo.string());
+    Printer printer(*port);
+    printer.text("LINE", End::line);
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got, 6), "LINE\r\n");
+    printer.close();
+    close(reader);
 }
 
 }  // namespace

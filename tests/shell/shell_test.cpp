@@ -99,7 +99,7 @@ TEST(ErrorTrap, PrinterFaultIsReportedAndTheProgramGoesOn) {
     const bool completed = continue_after_printer_fault(program, [&] {
         Section section(program, 670);
         run.paper.fail_after(2, err::device_fault);
-        run.console.printer().text("abc");
+        run.console.printer().text("abc", End::line);
     });
     went_on = true;
     EXPECT_FALSE(completed);

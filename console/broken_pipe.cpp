@@ -1,0 +1,63 @@
+#include "console/broken_pipe.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/end_signal.h"
+
+namespace abacora {
+
+namespace {
+
+// Read by the handler, so plain data only.
+struct sigaction previous_action {};
+volatile std::sig_atomic_t printer_writing = 0;
+
+void on_broken_pipe(int signal, siginfo_t* info, void* context) {
+    if (printer_writing) return;
+    if (previous_action.sa_flags & SA_SIGINFO) {
+        previous_action.sa_sigaction(signal, info, context);
+    } else if (previous_action.sa_handler == SIG_DFL) {
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+    } else if (previous_action.sa_handler != SIG_IGN) {
+        previous_action.sa_handler(signal);
+    }
+}
+
+// Marks a write to the printer for as long as it lives.
+class PrinterWrite {
+public:
+    PrinterWrite() { printer_writing = 1; }
+    ~PrinterWrite() { printer_writing = 0; }
+    PrinterWrite(const PrinterWrite&) = delete;
+    PrinterWrite& operator=(const PrinterWrite&) = delete;
+};
+
+}  // namespace
+
+BrokenPipeGuard::BrokenPipeGuard() {
+    struct sigaction action {};
+    action.sa_sigaction = on_broken_pipe;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, &previous_action);
+}
+
+BrokenPipeGuard::~BrokenPipeGuard() { sigaction(SIGPIPE, &previous_action, nullptr); }
+
+bool write_fully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = end_signal::retry_interrupted([&] {
+            const PrinterWrite marked;
+            return ::write(fd, bytes.data(), bytes.size());
+        });
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace abacora

@@ -1,0 +1,28 @@
+#pragma once
+// A printer destination that stops reading (a print command that has ended,
+// a FIFO whose reader has gone) makes the next write to it raise SIGPIPE,
+// which would end the program. While a printer is open, its writes are
+// guarded: a SIGPIPE raised by one of them only makes that write fail
+// (EPIPE). A SIGPIPE at any other time (a terminal that has gone) goes where
+// it went before: to the terminal's handler, or to the default action.
+
+#include <string_view>
+
+namespace abacora {
+
+// Installed while a printer is open; one at a time.
+class BrokenPipeGuard {
+public:
+    BrokenPipeGuard();
+    ~BrokenPipeGuard();
+    BrokenPipeGuard(const BrokenPipeGuard&) = delete;
+    BrokenPipeGuard& operator=(const BrokenPipeGuard&) = delete;
+};
+
+// Writes every byte to `fd`, as few writes as the destination allows, under
+// the guard. False when the destination fails or stops reading. A signal
+// that asks the program to end while the destination takes no more ends the
+// program from here (console/end_signal.h).
+bool write_fully(int fd, std::string_view bytes);
+
+}  // namespace abacora
