@@ -30,8 +30,9 @@ constexpr std::string_view help_text =
     "                   reverse and bold where the colours stand out\n"
     "\n"
     "Exit status: 0 when the program ends itself (from a menu, at its stop or\n"
-    "after an error report), 1 when the terminal cannot be used, 2 for a bad\n"
-    "command line.\n";
+    "after an error report); 1 when standard input is not a terminal or the\n"
+    "terminal type cannot place the cursor and clear the screen; 2 for a bad\n"
+    "command line; 128 and the number of a signal that ends it.\n";
 
 constexpr std::string_view licence_text =
     "Licence: MIT. This is free software: you are free to change and\n"
