@@ -251,6 +251,7 @@ const std::map<long, const char*> syscall_names = {
     {SYS_writev, "writev"},
     {SYS_openat, "openat"},
     {SYS_close, "close"},
+    {SYS_fcntl, "fcntl"},
     {SYS_fsync, "fsync"},
     {SYS_lseek, "lseek"},
     {SYS_fstat, "fstat"},
