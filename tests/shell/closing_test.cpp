@@ -22,11 +22,16 @@ struct FailingClose : ProgramRun {
     FailingClose() { paper.fail_next_close(); }
 };
 
+// The column adder's sheet printed, then "S": the restart closes the printer.
+void print_a_sheet_then_leave(ProgramRun& run) {
+    run.keyboard.type("2k");
+    run.keyboard.type_line("P");  // total, printout, sheet menu
+    run.keyboard.type("S");
+}
+
 TEST(FailedPrintoutAtTheClose, RestartReportsItThenDrawsTheTitle) {
     FailingClose at_pause;
-    at_pause.keyboard.type("2k");          // the column adder's sheet
-    at_pause.keyboard.type_line("P");      // total, printout, sheet menu
-    at_pause.keyboard.type("S");           // restart: the printer is closed
+    print_a_sheet_then_leave(at_pause);
     EXPECT_EQ(at_pause.run().how, Ending::input_lost);  // waiting at the key pause
     EXPECT_EQ(at_pause.row(21), padded(72, "S-P-R"));
     EXPECT_EQ(at_pause.trimmed(22), "");
@@ -36,31 +41,29 @@ TEST(FailedPrintoutAtTheClose, RestartReportsItThenDrawsTheTitle) {
     EXPECT_FALSE(at_pause.paper.bytes().empty());
 
     FailingClose after_key;
-    after_key.keyboard.type("2k");
-    after_key.keyboard.type_line("P");
-    after_key.keyboard.type("Sk4");
+    print_a_sheet_then_leave(after_key);
+    after_key.keyboard.type("k4");
     EXPECT_EQ(after_key.run().how, Ending::normal);
     EXPECT_EQ(after_key.row(6), padded(34, " Abacora."));
 }
 
+// A tape printed, then choice 3: the adder starts over, and its state reset
+// closes the printer.
+void print_a_tape_then_start_over(ProgramRun& run) {
+    run.keyboard.type("1");
+    for (const char* line : {"100", "T", "2", "3"}) run.keyboard.type_line(line);
+}
+
 TEST(FailedPrintoutAtTheClose, ToolStartReportsItThenDrawsTheToolAfresh) {
     FailingClose run;
-    run.keyboard.type("1");
-    run.keyboard.type_line("100");
-    run.keyboard.type_line("T");
-    run.keyboard.type_line("2");  // the printout
-    run.keyboard.type_line("3");  // the adder again, with an empty tape
+    print_a_tape_then_start_over(run);
     EXPECT_EQ(run.run().how, Ending::input_lost);
     EXPECT_EQ(run.row(2), fault_row);  // on the screen the adder cleared to start over
     EXPECT_EQ(run.row(3), pause_row);
     EXPECT_EQ(run.keyboard.beeps(), 1);
 
     FailingClose after_key;
-    after_key.keyboard.type("1");
-    after_key.keyboard.type_line("100");
-    after_key.keyboard.type_line("T");
-    after_key.keyboard.type_line("2");
-    after_key.keyboard.type_line("3");
+    print_a_tape_then_start_over(after_key);
     after_key.keyboard.type("k");
     EXPECT_EQ(after_key.run().how, Ending::input_lost);
     EXPECT_EQ(after_key.trimmed(1), std::string(26, ' ') + "TALLYMAC ADDER.");
