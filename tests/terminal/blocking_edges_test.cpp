@@ -174,7 +174,7 @@ TEST_F(BlockingEdgesTest, OneSigtermEndsTheWaitForAPrintCommand) {
     print_a_sheet(*program);
     ASSERT_TRUE(program->read_until("S-P-R"));
     program->type("S");  // the restart closes the printer and waits for the command
-    program->read_until("never", 0.3);
+    program->read_until("never", 0.3);  // a moment for the program to be in that wait
     program->send_signal(SIGTERM);
     EXPECT_TRUE(ended_by(program->wait_for_end(1), SIGTERM));
     EXPECT_TRUE(is_cooked(program->modes()));
@@ -192,6 +192,7 @@ TEST_F(BlockingEdgesTest, FailingPrintCommandIsRecoveredAndTellsWhyAfterTheEnd) 
     EXPECT_TRUE(program->read_until(title_line)) << "the restart goes on to the title";
     program->type("4");
     EXPECT_TRUE(ended_with(program->wait_for_end(), 0));
+    program->read_rest();
     EXPECT_TRUE(program->output().ends_with(
         "abacora: the print command \"cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; "
         "exit 1\" failed with exit status 1: lp: The printer or class does not exist.\r\n"))
@@ -213,7 +214,8 @@ TEST_F(BlockingEdgesTest, SlowPrintCommandIsLetGoAndCollectedWithoutAZombie) {
     EXPECT_TRUE(within(5, [&] { return !status_of(command); })) << "left as a zombie";
     program->type("4");
     EXPECT_TRUE(ended_with(program->wait_for_end(), 0));
-    EXPECT_FALSE(program->output().find("abacora: the print command") != std::string::npos)
+    program->read_rest();
+    EXPECT_EQ(program->output().find("abacora: the print command"), std::string::npos)
         << "a command let go has no status to report";
 }
 
@@ -225,6 +227,7 @@ TEST_F(BlockingEdgesTest, PrintCommandOutputNeverReachesTheScreen) {
     EXPECT_TRUE(program->read_until(title_line));
     program->type("4");
     EXPECT_TRUE(ended_with(program->wait_for_end(), 0));
+    program->read_rest();
     EXPECT_EQ(program->output().find("request id"), std::string::npos);
     EXPECT_EQ(program->output().find("lp: warning"), std::string::npos);
 }

@@ -83,6 +83,12 @@ bool PtyProcess::read_until(std::string_view text, double seconds) {
     return true;
 }
 
+void PtyProcess::read_rest(double seconds) {
+    const auto end = after(seconds);
+    while (Clock::now() < end && read_some(milliseconds_left(end))) {
+    }
+}
+
 void PtyProcess::type(std::string_view bytes) {
     if (write(master_, bytes.data(), bytes.size()) < 0) {
         // The program has gone; the test sees it in what follows.

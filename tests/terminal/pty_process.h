@@ -29,6 +29,9 @@ public:
     // Reads the program's output until it holds `text` or `seconds` pass;
     // true when the text came.
     bool read_until(std::string_view text, double seconds = 5);
+    // Reads what the program left on the terminal once it has ended, for at
+    // most `seconds`.
+    void read_rest(double seconds = 2);
     // Everything the program has written so far.
     const std::string& output() const { return output_; }
     void forget_output() { output_.clear(); }

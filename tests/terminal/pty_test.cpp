@@ -93,7 +93,7 @@ TEST_F(PtyTest, TerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
     const auto status = program.wait_for_end();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-    program.read_until("never", 0.1);
+    program.read_rest();
     EXPECT_EQ(program.output(), "abacora: the terminal type \"dumb\" cannot place the cursor and clear the screen\r\n");
     EXPECT_TRUE(is_cooked(program.modes()));
 }
