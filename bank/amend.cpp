@@ -22,9 +22,9 @@ constexpr int correction_section = 9800;
 // Codes of the keys the scan answers to: an extended key counts by its scan
 // code, so the capitals H, P, K and M move the scan as the cursor keys do.
 namespace key_code {
-constexpr int erase = 42;    // "*"
-constexpr int correct = 46;  // "."
-constexpr int leave = 47;    // "/"
+constexpr int erase = '*';
+constexpr int correct = '.';
+constexpr int leave = '/';
 }  // namespace key_code
 
 struct Move {
@@ -32,10 +32,10 @@ struct Move {
     float step;
 };
 constexpr std::array<Move, 4> moves{{
-    {72, -1},   // up
-    {80, 1},    // down
-    {75, -10},  // left
-    {77, 10},   // right
+    {code_of(ScanCode::up), -1},
+    {code_of(ScanCode::down), 1},
+    {code_of(ScanCode::left), -10},
+    {code_of(ScanCode::right), 10},
 }};
 
 constexpr int question_column = 20;

@@ -8,44 +8,13 @@
 #include <string_view>
 
 #include "console/data_files.h"
+#include "console/keys.h"
 #include "console/platform.h"
 #include "console/run_error.h"
 #include "console/printer.h"
 #include "console/screen.h"
 
 namespace abacora {
-
-// Keys as poll key returns them: extended keys are the character 0 and the
-// scan code.
-namespace keys {
-inline std::string extended(char scan_code) { return std::string{'\0', scan_code}; }
-inline const std::string enter = "\r";
-inline const std::string backspace = "\b";
-inline const std::string tab = "\t";
-inline const std::string escape = "\x1b";
-inline const std::string ctrl_c = "\x03";
-inline const std::string up = extended(72);
-inline const std::string down = extended(80);
-inline const std::string left = extended(75);
-inline const std::string right = extended(77);
-inline const std::string home = extended(71);
-inline const std::string end = extended(79);
-inline const std::string page_up = extended(73);
-inline const std::string page_down = extended(81);
-inline const std::string insert = extended(82);
-inline const std::string del = extended(83);
-inline const std::string f1 = extended(59);
-inline const std::string ctrl_left = extended(115);
-inline const std::string ctrl_right = extended(116);
-inline const std::string ctrl_end = extended(117);
-inline const std::string ctrl_home = extended(119);
-
-// Whether a key or a typed answer is the one letter `capital` alone, in
-// either case: the way every command letter of the program is recognised.
-inline bool is_letter(std::string_view text, char capital) {
-    return text.size() == 1 && (text[0] == capital || text[0] == capital - 'A' + 'a');
-}
-}  // namespace keys
 
 // Clock ticks of the tone generator.
 inline constexpr double ticks_per_second = 18.2;

@@ -16,8 +16,7 @@ constexpr std::size_t tab_width = 8;
 constexpr std::string_view prompt_mark = "? ";
 constexpr std::string_view redo_message = "Redo from start";
 constexpr std::string_view blanks_before_item = " \t\n";
-constexpr std::uint8_t first_printable = 32;
-constexpr std::uint8_t delete_code = 127;
+constexpr unsigned char first_printable = 32;
 
 struct Place {
     int row;
@@ -62,7 +61,7 @@ private:
     // Carries out one key; false for a key that has no meaning here or that
     // would make the line too long.
     bool apply(const std::string& key) {
-        if (key.size() == 1) return apply_character(static_cast<std::uint8_t>(key[0]));
+        if (key.size() == 1) return apply_character(key[0]);
         if (key == keys::left) return move_to(cursor_ == 0 ? 0 : cursor_ - 1);
         if (key == keys::right) return move_to(std::min(cursor_ + 1, line_.size()));
         if (key == keys::home) return move_to(0);
@@ -78,21 +77,21 @@ private:
         return false;
     }
 
-    bool apply_character(std::uint8_t code) {
-        if (code == static_cast<std::uint8_t>(keys::backspace[0]) || code == delete_code) {
+    bool apply_character(char character) {
+        if (character == key_character::backspace || character == key_character::rubout) {
             if (cursor_ == 0) return true;
             --cursor_;
             return erase(cursor_, 1);
         }
-        if (code == static_cast<std::uint8_t>(keys::escape[0])) {
+        if (character == key_character::escape) {
             line_.clear();
             cursor_ = 0;
             return true;
         }
-        if (code == static_cast<std::uint8_t>(keys::tab[0]))
-            return type(std::string(tab_width - cursor_ % tab_width, ' '));
-        if (code < first_printable) return false;
-        return type(std::string(1, static_cast<char>(code)));
+        if (character == key_character::tab) return type(std::string(tab_width - cursor_ % tab_width, ' '));
+        // Characters 128 to 255 of the code page are printable too.
+        if (static_cast<unsigned char>(character) < first_printable) return false;
+        return type(std::string(1, character));
     }
 
     // Types at the cursor, over the old characters or between them.

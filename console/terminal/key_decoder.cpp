@@ -5,84 +5,81 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/console.h"
+#include "console/keys.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr char escape = '\x1b';
-constexpr std::uint8_t delete_code = 0x7F;
+constexpr char escape = key_character::escape;
 constexpr std::uint8_t first_non_ascii = 0x80;
-// The PC keyboard's scan code for Ctrl+2, the key that types the character 0.
-constexpr std::uint8_t ctrl_2_scan = 3;
 // A sequence longer than this is noise, not a key.
 constexpr std::size_t longest_sequence = 32;
 // The modifier parameter of a key sequence is 1 plus these bits.
 constexpr int ctrl_bit = 4;
 
 // A key that ends in a letter (CSI or SS3) or a number (CSI n ~), with the
-// scan code it gives alone and with Ctrl (0: Ctrl changes nothing).
+// scan code it gives alone and with Ctrl (none: Ctrl changes nothing).
 struct SequenceKey {
     int name;
-    std::uint8_t scan;
-    std::uint8_t ctrl_scan = 0;
+    ScanCode scan;
+    std::optional<ScanCode> ctrl_scan = std::nullopt;
 };
 
 constexpr std::array<SequenceKey, 11> letter_keys{{
-    {'A', 72},       // Up
-    {'B', 80},       // Down
-    {'C', 77, 116},  // Right
-    {'D', 75, 115},  // Left
-    {'H', 71, 119},  // Home
-    {'F', 79, 117},  // End
-    {'P', 59},       // F1
-    {'Q', 60},       // F2
-    {'R', 61},       // F3
-    {'S', 62},       // F4
-    {'Z', 15},       // Shift+Tab
+    {'A', ScanCode::up},
+    {'B', ScanCode::down},
+    {'C', ScanCode::right, ScanCode::ctrl_right},
+    {'D', ScanCode::left, ScanCode::ctrl_left},
+    {'H', ScanCode::home, ScanCode::ctrl_home},
+    {'F', ScanCode::end, ScanCode::ctrl_end},
+    {'P', ScanCode::f1},
+    {'Q', ScanCode::f2},
+    {'R', ScanCode::f3},
+    {'S', ScanCode::f4},
+    {'Z', ScanCode::shift_tab},
 }};
 
 // SS3 with a lower-case letter: the Ctrl+cursor keys of rxvt.
 constexpr std::array<SequenceKey, 4> rxvt_ctrl_keys{{
-    {'a', 72},
-    {'b', 80},
-    {'c', 116},
-    {'d', 115},
+    {'a', ScanCode::up},
+    {'b', ScanCode::down},
+    {'c', ScanCode::ctrl_right},
+    {'d', ScanCode::ctrl_left},
 }};
 
 // CSI n ~, the numbers of the VT220 editing and function keys (7 and 8 are
 // rxvt's Home and End).
 constexpr std::array<SequenceKey, 20> number_keys{{
-    {1, 71, 119},  // Home
-    {2, 82},       // Ins
-    {3, 83},       // Del
-    {4, 79, 117},  // End
-    {5, 73},       // PgUp
-    {6, 81},       // PgDn
-    {7, 71, 119},  // Home
-    {8, 79, 117},  // End
-    {11, 59},      // F1
-    {12, 60},
-    {13, 61},
-    {14, 62},
-    {15, 63},      // F5
-    {17, 64},      // F6
-    {18, 65},
-    {19, 66},
-    {20, 67},
-    {21, 68},      // F10
-    {23, 133},     // F11
-    {24, 134},     // F12
+    {1, ScanCode::home, ScanCode::ctrl_home},
+    {2, ScanCode::insert},
+    {3, ScanCode::del},
+    {4, ScanCode::end, ScanCode::ctrl_end},
+    {5, ScanCode::page_up},
+    {6, ScanCode::page_down},
+    {7, ScanCode::home, ScanCode::ctrl_home},
+    {8, ScanCode::end, ScanCode::ctrl_end},
+    {11, ScanCode::f1},
+    {12, ScanCode::f2},
+    {13, ScanCode::f3},
+    {14, ScanCode::f4},
+    {15, ScanCode::f5},
+    {17, ScanCode::f6},
+    {18, ScanCode::f7},
+    {19, ScanCode::f8},
+    {20, ScanCode::f9},
+    {21, ScanCode::f10},
+    {23, ScanCode::f11},
+    {24, ScanCode::f12},
 }};
 
 // The Linux console's F1 to F5: CSI [ A to CSI [ E.
 constexpr std::array<SequenceKey, 5> linux_function_keys{{
-    {'A', 59},
-    {'B', 60},
-    {'C', 61},
-    {'D', 62},
-    {'E', 63},
+    {'A', ScanCode::f1},
+    {'B', ScanCode::f2},
+    {'C', ScanCode::f3},
+    {'D', ScanCode::f4},
+    {'E', ScanCode::f5},
 }};
 
 // rxvt ends a VT220 key with ^ under Ctrl, @ under Ctrl+Shift and $ under
@@ -105,7 +102,7 @@ const SequenceKey* find_key(const std::array<SequenceKey, n>& table, int name) {
 }
 
 std::string extended_key(const SequenceKey* key, bool ctrl) {
-    return keys::extended(static_cast<char>(ctrl && key->ctrl_scan ? key->ctrl_scan : key->scan));
+    return keys::extended(ctrl && key->ctrl_scan ? *key->ctrl_scan : key->scan);
 }
 
 // The parameters of a sequence, "n;m": the key number and the modifier,
@@ -201,10 +198,10 @@ bool is_continuation(char c) { return in_range(c, 0x80, 0xBF); }
 
 // The key of one ASCII byte. Terminals send Delete (127) for Backspace; the
 // character 0 comes from Ctrl+2, an extended key on the PC.
-std::string ascii_key(std::uint8_t code) {
-    if (code == delete_code) return keys::backspace;
-    if (code == 0) return keys::extended(static_cast<char>(ctrl_2_scan));
-    return std::string(1, static_cast<char>(code));
+std::string ascii_key(char character) {
+    if (character == key_character::rubout) return keys::backspace;
+    if (character == '\0') return keys::extended(ScanCode::ctrl_2);
+    return std::string(1, character);
 }
 
 }  // namespace
@@ -231,7 +228,7 @@ void KeyDecoder::add_byte(char byte) {
     } else if (code >= first_non_ascii) {
         if (utf8_length(code) != 0) pending_ = byte;
     } else {
-        keys_.push_back(ascii_key(code));
+        keys_.push_back(ascii_key(byte));
     }
 }
 
