@@ -43,9 +43,9 @@ void rewrite_subtotal(Program& program, AdderState& state, int slot) {
     Section section(program, subtotal_rewrite_section);
     Screen& screen = program.screen();
     state.tape.write(slot, subtotal_text(state.running_total));
-    const std::string& text = state.tape.text(slot);
+    // A subtotal slot's value is the total before its mark.
     screen.tab(figure_column);
-    screen.masked(figure_mask, numeric_value(std::string_view(text).substr(0, text.size() - 1)));
+    screen.masked(figure_mask, state.tape.value(slot));
     screen.text(" = SUBTOTAL", End::line);
 }
 
