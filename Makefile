@@ -2,14 +2,18 @@
 # `make test` builds and runs every test, `make bench` runs the benchmarks,
 # `make test-sanitize` runs every test built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make fuzz` runs each fuzz target (clang) for
-# FUZZ_SECONDS.
+# FUZZ_SECONDS, `make package` builds the Debian package in build-release/.
 
 BUILD := build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD := build-sanitize
 FUZZ_SECONDS ?= 300
+RELEASE_BUILD := build-release
+# Debian's compiler and linker flags, with every hardening feature, as
+# Debian's own packages are built.
+debian_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 
-.PHONY: all configure build run test bench test-sanitize fuzz
+.PHONY: all configure build run test bench test-sanitize fuzz package
 
 all: build
 
@@ -35,3 +39,13 @@ test-sanitize:
 
 fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
+
+# Only the program and its documents are built, not the tests: without the
+# install step's dependency on every target, cpack builds nothing itself.
+package:
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DABACORA_BENCHMARKS=OFF \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+	  -DCMAKE_CXX_FLAGS="$(call debian_flags,CPPFLAGS) $(call debian_flags,CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(call debian_flags,LDFLAGS)"
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target abacora documents
+	cd $(RELEASE_BUILD) && cpack
