@@ -115,7 +115,9 @@ CellEnd take_cell(Program& program, Sheet& sheet) {
         show_figure(program, sheet, *value);
         figure_shown = true;
     }
-    sheet.running_total += *value;
+    // A sum beyond an amount's range is error 6 here, at the cell that
+    // makes it, not an infinity carried on to the next total.
+    sheet.running_total = to_single(static_cast<double>(sheet.running_total) + *value);
     ++sheet.current_row;
     if (*value == 0 && figure_shown) program.console.beep();
     if (sheet.column_anchor > last_column_anchor_above && sheet.current_row > last_column_last_row)

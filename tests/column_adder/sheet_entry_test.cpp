@@ -171,6 +171,22 @@ TEST(SheetEntry, FiguresTooBigOrNotNumbersKeepTheirRowAndLeaveTheSheetGoing) {
     }
 }
 
+TEST(SheetEntry, RunningTotalBeyondTheRangeOfAnAmountEndsTheProgramAtTheCell) {
+    ProgramRun run;
+    open_sheet(run.keyboard);
+    enter(run.keyboard, {"1", "T", "-3.4E38", "-3.4E38", "5"});
+    const ProgramExit exit = run.run();
+    EXPECT_EQ(exit.how, Ending::normal);
+    EXPECT_EQ(run.keyboard.keys_left(), 2u);  // "5" and its Enter are never read
+    // Both figures are shown; adding the second raises the error.
+    const std::string figure = "%-33999999.52E+31";
+    EXPECT_EQ(run.row(2), row_of({{1, "        1.00"}, {14, figure}}));
+    EXPECT_EQ(run.row(3), row_of({{1, "        1.00T"}, {14, figure}}));
+    EXPECT_EQ(run.row(4), row_of({{1, "*** ERROR  6  LINE  980"}}));
+    EXPECT_EQ(run.row(5), blank_row);
+    EXPECT_EQ(tones_of(run.keyboard, 100), 1);
+}
+
 TEST(SheetEntry, LowerCaseZDropsTheSheetAndRestarts) {
     ProgramRun run;
     open_sheet(run.keyboard);
