@@ -1,5 +1,7 @@
 #include "bank/bank_state.h"
 
+#include "console/number_forms.h"
+
 namespace abacora {
 
 bool is_credit(std::string_view reference) { return reference == "C" || reference == "c"; }
@@ -7,7 +9,7 @@ bool is_credit(std::string_view reference) { return reference == "C" || referenc
 float balance_after(float balance, std::string_view reference, float amount) {
     const double sum = is_credit(reference) ? static_cast<double>(balance) + amount
                                             : static_cast<double>(balance) - amount;
-    return static_cast<float>(sum);
+    return to_single(sum);
 }
 
 float balance_through(const Ledger& ledger, int n) {

@@ -27,7 +27,8 @@ struct Ledger {
 bool is_credit(std::string_view reference);
 
 // The balance after one more entry: a credit adds its amount, a cheque
-// subtracts it. Every screen that shows a balance goes through here.
+// subtracts it. Every screen that shows a balance goes through here. A
+// balance beyond an amount's range raises error 6 in the step that adds.
 float balance_after(float balance, std::string_view reference, float amount);
 
 // The balance after entries 1 to n, from 0.

@@ -75,6 +75,18 @@ TEST(LedgerPreview, ListsEveryEntryWithItsBalanceUnderTheHeading) {
     EXPECT_EQ(run.keyboard.beeps(), 0);
 }
 
+// A balance beyond the range of an amount is error 6 where it is added,
+// before its entry's line.
+TEST(LedgerPreview, BalanceBeyondTheRangeOfAnAmountEndsTheProgramBeforeItsLine) {
+    ProgramRun run;
+    load(run, {{"C", "3E+38"}, {"C", "3E+38"}, {"417", "1"}});
+    run.keyboard.type_line("4");
+    EXPECT_EQ(run.run().how, Ending::normal);
+    EXPECT_EQ(run.row(2), row_of({{5, " 1  = "}, {18, "C"}, {30, "% 300000.00E+33"}, {45, "% 300000.00E+33"}}));
+    EXPECT_EQ(run.row(3), row_of({{1, "*** ERROR  6  LINE  4500"}}));
+    EXPECT_EQ(run.row(4), blank_row);
+}
+
 TEST(LedgerPreview, EndsWithTheWholeScreenForTheOptionMenu) {
     ProgramRun run;
     load(run, {{"C", "900"}});

@@ -9,6 +9,8 @@ namespace abacora {
 namespace {
 
 using testing::answer;
+using testing::blank_row;
+using testing::load_ledger_file;
 using testing::menu_draws;
 using testing::open_bank;
 using testing::padded;
@@ -93,6 +95,30 @@ TEST(NewEntries, BalanceAfterEachEntry) {
     EXPECT_EQ(run.row(1), padded(1, amount_question));
     EXPECT_EQ(run.screen().row(), 12);
     EXPECT_EQ(run.screen().column(), 42);
+}
+
+// A balance beyond the range of an amount is error 6 where it is added: at
+// the entry that makes it, before its balance is shown, or at the start of
+// the pass for a ledger that already sums beyond it.
+TEST(NewEntries, BalanceBeyondTheRangeOfAnAmountEndsTheProgramAtTheEntry) {
+    ProgramRun run;
+    open_bank(run);
+    answer(run, "1");
+    type_entry(run, "C", "3E38");
+    type_entry(run, "C", "3E38");
+    EXPECT_EQ(run.run().how, Ending::normal);
+    EXPECT_EQ(run.row(4), entry_row(1, "C", "3E38", "% 300000.00E+33"));
+    EXPECT_EQ(run.row(5), entry_row(2, "C", "3E38", ""));
+    EXPECT_EQ(run.row(6), padded(1, "*** ERROR  6  LINE  2800"));
+}
+
+TEST(NewEntries, LoadedLedgerWhoseBalanceIsBeyondTheRangeOfAnAmountEndsTheProgramAtOnce) {
+    ProgramRun run;
+    load_ledger_file(run, {{"C", "3E+38"}, {"C", "3E+38"}});
+    answer(run, "1");
+    EXPECT_EQ(run.run().how, Ending::normal);
+    EXPECT_EQ(run.row(1), padded(1, "*** ERROR  6  LINE  2300"));
+    EXPECT_EQ(run.row(2), blank_row);
 }
 
 TEST(NewEntries, EveryPassStartsTheBalanceFromZero) {
