@@ -14,13 +14,15 @@ constexpr std::uint8_t green_on_black = 0x0A;
 constexpr std::uint8_t white_on_magenta = 0x5F;
 constexpr std::uint8_t cyan_on_black = 0x0B;
 
+const std::string credit_notice = "Version 1.0  -  desk calculations at the keyboard";
+constexpr int credit_column = 25;
+
 void expect_title_screen(const ProgramRun& run) {
-    const std::string credit = run.row(8).substr(24, 49);
     for (int r = 1; r <= 25; ++r) {
         std::string expected(80, ' ');
         switch (r) {
             case 6: expected = padded(34, " Abacora."); break;
-            case 8: expected = run.row(8); break;
+            case 8: expected = padded(credit_column, credit_notice); break;
             case 11: expected = padded(24, "PRESS:-"); break;
             case 12: expected = padded(32, "1 = Recall Adder"); break;
             case 13: expected = padded(32, "2 = Six Column Adder"); break;
@@ -29,9 +31,6 @@ void expect_title_screen(const ProgramRun& run) {
         }
         EXPECT_EQ(run.row(r), expected) << "row " << r;
     }
-    EXPECT_NE(run.trimmed(8), "");
-    EXPECT_EQ(run.row(8).substr(0, 24), std::string(24, ' '));
-    (void)credit;
 }
 
 TEST(TitleScreen, TextAndColoursCellByCell) {
@@ -47,8 +46,10 @@ TEST(TitleScreen, TextAndColoursCellByCell) {
         for (int c = 1; c <= 80; ++c) {
             std::uint8_t expected = green_on_black;
             if (r == 6 && c >= 34 && c < 34 + 9) expected = white_on_magenta;
-            if (r == 8 && c >= 25 && s.cell(8, c).code != ' ') expected = cyan_on_black;
-            if (r == 8 && c >= 25 && s.cell(8, c).code == ' ') continue;  // blanks inside the notice
+            // The notice's blanks take its colours too; the rest of the row
+            // keeps the cleared ones.
+            if (r == 8 && c >= credit_column && c < credit_column + static_cast<int>(credit_notice.size()))
+                expected = cyan_on_black;
             EXPECT_EQ(s.cell(r, c).attribute, expected) << "row " << r << " column " << c;
         }
     EXPECT_EQ(s.row(), 16);
