@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "console/terminal/screen_diff.h"
@@ -49,13 +50,23 @@ TEST_F(ScreenDiffTest, WholeRowsAndTheBottomRightCell) {
 }
 
 TEST_F(ScreenDiffTest, CellsOfTheModelAreCopiedRowByRow) {
+    // Each row holds a letter and a colour of its own at a column of its
+    // own, so that a cell copied to the wrong place shows.
     Screen screen;
+    for (int row = 1; row <= screen_rows; ++row) {
+        screen.set_colours(row % 16);
+        screen.place_cursor(row, row);
+        screen.text(std::string(1, static_cast<char>('A' + row - 1)));
+    }
     screen.place_cursor(25, 79);
     screen.text("AB");
     const ScreenCells cells = cells_of(screen);
-    EXPECT_EQ(at(cells, 25, 79), screen.cell(25, 79));
-    EXPECT_EQ(cells.back().code, 'B');
-    EXPECT_EQ(cells.front(), screen.cell(1, 1));
+    for (int row = 1; row <= screen_rows; ++row)
+        for (int column = 1; column <= screen_columns; ++column)
+            ASSERT_EQ(at(cells, row, column), screen.cell(row, column)) << row << "," << column;
+    EXPECT_EQ(cells.front(), (Cell{'A', 0x01}));
+    EXPECT_EQ(at(cells, 2, 2), (Cell{'B', 0x02}));
+    EXPECT_EQ(cells.back(), (Cell{'B', 0x09}));
 }
 
 }  // namespace
