@@ -69,7 +69,7 @@ TEST(MainMenu, FourEndsAtOnceWithTheTitleLeftOnScreen) {
 TEST(MainMenu, KeyTypedAheadIsTakenAtOnce) {
     ProgramRun run;
     run.keyboard.type("4");
-    run.run();
+    EXPECT_EQ(run.run().how, Ending::normal);  // not thrown away before the key wait
     EXPECT_EQ(run.keyboard.keys_left(), 0u);
 }
 
@@ -96,15 +96,16 @@ TEST(ErrorTrap, PrinterFaultIsReportedAndTheProgramGoesOn) {
     Program program{run.console};
     run.keyboard.type("k");
     run.screen().place_cursor(5, 1);
-    bool went_on = false;
+    bool rest_of_routine_ran = false;
     const bool completed = continue_after_printer_fault(program, [&] {
         Section section(program, 670);
         run.paper.fail_after(2, err::device_fault);
         run.console.printer().text("abc", End::line);
+        rest_of_routine_ran = true;
     });
-    went_on = true;
     EXPECT_FALSE(completed);
-    EXPECT_TRUE(went_on);
+    EXPECT_FALSE(rest_of_routine_ran);
+    EXPECT_EQ(run.paper.bytes(), "ab");
     EXPECT_EQ(program.section, 0);
     ASSERT_TRUE(program.last_error);
     EXPECT_EQ(program.last_error->section, 670);
