@@ -188,15 +188,20 @@ TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
 // the wait.
 TEST_F(KeyDecoderTest, RandomBytesGiveOnlyWellFormedKeys) {
     std::mt19937 random(42);
+    int keys_seen = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string bytes(1 + random() % 8, '\0');
         for (char& byte : bytes) byte = static_cast<char>(random() % 3 == 0 ? '\x1b' : random() % 256);
         decoder.add(bytes);
         decoder.time_out();
         ASSERT_FALSE(decoder.waiting());
-        for (const std::string& key : taken())
+        for (const std::string& key : taken()) {
             ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0')) << round;
+            ++keys_seen;
+        }
     }
+    // A decoder that dropped every key would pass the checks above.
+    EXPECT_GT(keys_seen, 20000);
 }
 
 }  // namespace
