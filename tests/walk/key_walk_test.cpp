@@ -411,6 +411,7 @@ public:
                     if (holds(screen, r, landmark)) seen_.insert(landmark);
         const std::optional<double> count = shown_entry_count(screen);
         if (!count || !holds(screen, 9, "ENTER THE NUMBER OF THE OPTION")) return;
+        ++option_menus_;
         entries_ = *count;
         highest_entries_ = std::max(highest_entries_, *count);
         if (*count < 0 || *count > most_entries || *count != std::floor(*count))
@@ -418,6 +419,7 @@ public:
     }
 
     const std::vector<std::string>& bad_counts() const { return bad_counts_; }
+    int option_menus() const { return option_menus_; }
     double highest_entries() const { return highest_entries_; }
     const std::map<std::string, int>& tools_entered() const { return tools_entered_; }
     int printer_faults() const { return printer_faults_; }
@@ -605,6 +607,7 @@ private:
     bool patient_ = false;
     double entries_ = 0;
     double highest_entries_ = 0;
+    int option_menus_ = 0;
     std::vector<std::string> bad_counts_;
     std::map<std::string, int> tools_entered_;
     std::map<std::string, int> questions_;
@@ -811,10 +814,16 @@ TEST_P(KeyWalk, EndsOnlyThroughItsOwnWaysAndKeepsTheLedgerAndFilesSound) {
     for (const auto& [question, count] : walker.questions()) summary << " " << question << " " << count << ",";
     std::cout << summary.str() << "\n";
 
+    int files_loaded = 0;
     for (const FileSystem::Entry& entry : devices.disk.entries()) {
         if (entry.is_directory) continue;
         expect_file_loads(entry.name, *devices.disk.file(entry.name));
+        ++files_loaded;
     }
+    // A walk that never drew the option menu or left no data file would
+    // pass the checks above without having made them.
+    EXPECT_GT(walker.option_menus(), 0);
+    EXPECT_GT(files_loaded, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KeyWalk, ::testing::Range(1, walk_seeds + 1));
