@@ -40,7 +40,8 @@ TEST_F(PtyTest, FourEndsWithStatusZeroTheModesBackAndNoAlternateScreen) {
     EXPECT_TRUE(is_cooked(program->modes()));
     const std::string& output = program->output();
     const auto entered = output.rfind("\x1b[?1049h");
-    EXPECT_TRUE(entered == std::string::npos || output.rfind("\x1b[?1049l") > entered)
+    const auto left = output.rfind("\x1b[?1049l");
+    EXPECT_TRUE(entered == std::string::npos || (left != std::string::npos && left > entered))
         << "left on the alternate screen";
 }
 
