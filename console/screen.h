@@ -21,6 +21,9 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Every cell of the screen, row by row from the top left.
+using ScreenCells = std::array<Cell, screen_rows * screen_columns>;
+
 // Colour numbers of the text screen.
 namespace colour {
 inline constexpr int black = 0;
@@ -64,6 +67,8 @@ public:
     std::uint8_t character_at(int row, int column) const;
 
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+    // All the cells at once, for a backend that renders them.
+    const ScreenCells& cells() const { return cells_; }
     // The 80 character codes of a row, as a string (for tests and tools).
     std::string row_text(int row) const;
     std::uint8_t attribute() const;
@@ -77,7 +82,7 @@ private:
     void line_end_here();
     void scroll_viewport();
 
-    std::array<Cell, screen_rows * screen_columns> cells_{};
+    ScreenCells cells_{};
     int row_ = 1;
     int column_ = 1;
     int top_ = 1;

@@ -67,7 +67,7 @@ public:
     }
 
     std::size_t change_to(const Screen& screen) {
-        const ScreenCells wanted = cells_of(screen);
+        const ScreenCells& wanted = screen.cells();
         std::size_t bytes = 0;
         for (const CellRun& run : changed_runs(shown_, wanted)) {
             bytes += reach(run.row, run.column, wanted);
@@ -167,7 +167,7 @@ private:
 };
 
 void show(TerminalDisplay& display, const Screen& screen) {
-    display.show(cells_of(screen), screen.row(), screen.column());
+    display.show(screen.cells(), screen.row(), screen.column());
 }
 
 Screen title_screen() {

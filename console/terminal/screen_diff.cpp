@@ -2,14 +2,6 @@
 
 namespace abacora {
 
-ScreenCells cells_of(const Screen& screen) {
-    ScreenCells cells;
-    for (int row = 1; row <= screen_rows; ++row)
-        for (int column = 1; column <= screen_columns; ++column)
-            cells[(row - 1) * screen_columns + (column - 1)] = screen.cell(row, column);
-    return cells;
-}
-
 std::vector<CellRun> changed_runs(const ScreenCells& shown, const ScreenCells& wanted) {
     std::vector<CellRun> runs;
     for (int row = 1; row <= screen_rows; ++row) {

@@ -9,10 +9,6 @@
 
 namespace abacora {
 
-using ScreenCells = std::array<Cell, screen_rows * screen_columns>;
-
-ScreenCells cells_of(const Screen& screen);
-
 // A stretch of changed cells on one row; rows and columns count from 1.
 struct CellRun {
     int row = 1;

@@ -183,7 +183,7 @@ void TerminalPlatform::bell() {
 }
 
 void TerminalPlatform::show(const Screen& screen) {
-    if (display_) display_->show(cells_of(screen), screen.row(), screen.column());
+    if (display_) display_->show(screen.cells(), screen.row(), screen.column());
 }
 
 }  // namespace abacora

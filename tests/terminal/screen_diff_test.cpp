@@ -49,7 +49,7 @@ TEST_F(ScreenDiffTest, WholeRowsAndTheBottomRightCell) {
     EXPECT_EQ(changed_runs(shown, wanted), (Runs{{1, 1, 80}, {25, 80, 1}}));
 }
 
-TEST_F(ScreenDiffTest, CellsOfTheModelAreCopiedRowByRow) {
+TEST_F(ScreenDiffTest, TheModelsCellsLieRowByRow) {
     // Each row holds a letter and a colour of its own at a column of its
     // own, so that a cell copied to the wrong place shows.
     Screen screen;
@@ -60,7 +60,7 @@ TEST_F(ScreenDiffTest, CellsOfTheModelAreCopiedRowByRow) {
     }
     screen.place_cursor(25, 79);
     screen.text("AB");
-    const ScreenCells cells = cells_of(screen);
+    const ScreenCells& cells = screen.cells();
     for (int row = 1; row <= screen_rows; ++row)
         for (int column = 1; column <= screen_columns; ++column)
             ASSERT_EQ(at(cells, row, column), screen.cell(row, column)) << row << "," << column;
