@@ -9,6 +9,9 @@ JOBS ?= $(shell nproc)
 SANITIZE_BUILD := build-sanitize
 FUZZ_SECONDS ?= 300
 RELEASE_BUILD := build-release
+# More settings for the configure steps of build/ and build-sanitize/, such
+# as -DCMAKE_COMPILE_WARNING_AS_ERROR=ON, which CI gives.
+CMAKE_FLAGS ?=
 # Debian's compiler and linker flags, with every hardening feature, as
 # Debian's own packages are built.
 debian_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
@@ -18,7 +21,7 @@ debian_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --
 all: build
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,7 +36,8 @@ bench: build
 	@for benchmark in $(BUILD)/bench/*/*_bench; do echo "== $$benchmark"; $$benchmark || exit 1; done
 
 test-sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABACORA_SANITIZE=ON -DABACORA_BENCHMARKS=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABACORA_SANITIZE=ON -DABACORA_BENCHMARKS=OFF \
+	  $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
