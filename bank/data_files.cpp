@@ -1,8 +1,9 @@
 #include "bank/data_files.h"
 
 #include <string_view>
-#include <vector>
+#include <utility>
 
+#include "bank/ledger_file.h"
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
@@ -72,29 +73,8 @@ void ask_file_name(Program& program, BankState& bank) {
     }
 }
 
-// The entries of an open data file, one a line, read up to its end; none
-// past the ledger's slots.
-struct ReadLedger {
-    std::vector<std::string> references;
-    std::vector<float> amounts;
-    bool fits = true;
-};
-
-ReadLedger read_entries(DataFiles& files) {
-    ReadLedger read;
-    while (!files.at_end()) {
-        if (read.references.size() == ledger_slots) {
-            read.fits = false;
-            break;
-        }
-        read.references.push_back(files.read_text_item());
-        read.amounts.push_back(files.read_number_item());
-    }
-    return read;
-}
-
 // A file with no lines is an empty ledger: there is no entry 0 to take.
-void take_entries(Ledger& ledger, const ReadLedger& read) {
+void take_entries(Ledger& ledger, EntriesRead& read) {
     if (read.references.empty()) {
         ledger.references[0].clear();
         ledger.amounts[0] = 0;
@@ -102,7 +82,7 @@ void take_entries(Ledger& ledger, const ReadLedger& read) {
         return;
     }
     for (std::size_t k = 0; k < read.references.size(); ++k) {
-        ledger.references[k] = read.references[k];
+        ledger.references[k] = std::move(read.references[k]);
         ledger.amounts[k] = read.amounts[k];
     }
     ledger.entry_count = static_cast<int>(read.references.size()) - 1;
@@ -142,10 +122,8 @@ void load_ledger(Program& program, BankState& bank) {
     if (bank.typed_file_name == give_up) return;
 
     const std::string file_name = bank.typed_file_name + std::string(data_file_extension);
-    DataFiles& files = program.console.files();
-    files.open_for_reading(file_name);
-    const ReadLedger read = read_entries(files);
-    files.close_all();
+    EntriesRead read;
+    read_data_file(program.console.files(), file_name, read);
     if (!read.fits) {
         refuse_long_file(program);
         return;
@@ -163,12 +141,7 @@ void save_ledger(Program& program, BankState& bank) {
     if (bank.typed_file_name == give_up) return;
 
     bank.current_file_name = bank.typed_file_name + std::string(data_file_extension);
-    DataFiles& files = program.console.files();
-    files.open_for_writing(bank.current_file_name);
-    const Ledger& ledger = bank.ledger;
-    for (int k = 0; k <= ledger.entry_count; ++k)
-        files.write_line(ledger.references[k], ledger.amounts[k]);
-    files.close_all();
+    write_data_file(program.console.files(), bank.current_file_name, bank.ledger);
 
     screen.line_end();
     screen.tab(message_column);

@@ -21,6 +21,8 @@ constexpr char line_feed = '\n';
 // Ctrl+Z: where a data file ends, whatever follows it.
 constexpr char end_of_file_mark = 26;
 constexpr std::string_view line_ending = "\r\n";
+// The longest text the program holds: what an item keeps of a file.
+constexpr std::size_t longest_text = 32767;
 
 // A listing entry: name part, "." and extension, then "<DIR> " or blanks.
 constexpr std::size_t name_part_width = 8;
@@ -70,6 +72,11 @@ std::string listing_entry(const FileSystem::Entry& entry) {
            std::string(entry.is_directory ? directory_mark : file_mark);
 }
 
+// Adds a character of an item unless the item is as long as a text can be.
+void keep(std::string& item, char c) {
+    if (item.size() < longest_text) item += c;
+}
+
 long as_integer(std::uint64_t bytes) {
     constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
     return static_cast<long>(std::min(bytes, largest));
@@ -109,16 +116,15 @@ void DataFiles::open(const std::string& name) {
 
 void DataFiles::open_for_reading(const std::string& name) {
     open(name);
-    std::string bytes = file_system_.read_file(name_);
-    bytes.erase(std::min(bytes.find(end_of_file_mark), bytes.size()));
-    bytes_ = std::move(bytes);
-    position_ = 0;
+    reader_ = file_system_.open_for_reading(name_);
+    buffer_length_ = 0;
+    buffer_position_ = 0;
     mode_ = Mode::reading;
 }
 
 void DataFiles::open_for_writing(const std::string& name) {
     open(name);
-    bytes_.clear();
+    written_.clear();
     mode_ = Mode::writing;
 }
 
@@ -129,26 +135,36 @@ void DataFiles::require(Mode mode) const {
 
 void DataFiles::write_line(std::string_view text, float number) {
     require(Mode::writing);
-    bytes_ += quote;
-    bytes_ += text;
-    bytes_ += quote;
-    bytes_ += comma;
-    bytes_ += file_form(number);
-    bytes_ += line_ending;
+    written_ += quote;
+    written_ += text;
+    written_ += quote;
+    written_ += comma;
+    written_ += file_form(number);
+    written_ += line_ending;
+}
+
+bool DataFiles::before_end() {
+    if (buffer_position_ == buffer_length_ && reader_) {
+        buffer_length_ = reader_->read(buffer_.data(), buffer_.size());
+        buffer_position_ = 0;
+        // The end of the file stays the end: nothing more is asked of it.
+        if (buffer_length_ == 0) reader_.reset();
+    }
+    return buffer_position_ < buffer_length_ && next() != end_of_file_mark;
 }
 
 void DataFiles::skip_blanks() {
-    while (before_end() && next() == blank) ++position_;
+    while (before_end() && next() == blank) take();
 }
 
 void DataFiles::take_separator() {
     skip_blanks();
     if (!before_end()) return;
     if (next() == comma) {
-        ++position_;
+        take();
     } else if (next() == carriage_return) {
-        ++position_;
-        if (before_end() && next() == line_feed) ++position_;
+        take();
+        if (before_end() && next() == line_feed) take();
     }
 }
 
@@ -158,13 +174,12 @@ std::string DataFiles::read_text_item() {
     if (!before_end()) throw RunError{err::input_past_end};
     std::string item;
     if (next() == quote) {
-        const std::size_t start = position_ + 1;
-        const std::size_t closing = std::min(bytes_.find(quote, start), bytes_.size());
-        item = bytes_.substr(start, closing - start);
-        position_ = std::min(closing + 1, bytes_.size());
+        take();
+        for (; before_end() && next() != quote; take()) keep(item, next());
+        if (before_end()) take();
     } else {
-        for (; before_end() && next() != comma && next() != carriage_return; ++position_)
-            if (next() != line_feed) item += next();
+        for (; before_end() && next() != comma && next() != carriage_return; take())
+            if (next() != line_feed) keep(item, next());
         item.erase(item.find_last_not_of(blank) + 1);
     }
     take_separator();
@@ -175,25 +190,30 @@ float DataFiles::read_number_item() {
     require(Mode::reading);
     skip_blanks();
     if (!before_end()) throw RunError{err::input_past_end};
-    const std::size_t start = position_;
-    while (before_end() && next() != blank && next() != comma && next() != carriage_return)
-        ++position_;
-    const double value = numeric_value(std::string_view(bytes_).substr(start, position_ - start));
+    std::string collected;
+    for (; before_end() && next() != blank && next() != comma && next() != carriage_return; take())
+        keep(collected, next());
+    const double value = numeric_value(collected);
     take_separator();
     return to_single(value);
 }
 
-bool DataFiles::at_end() const {
+bool DataFiles::at_end() {
     require(Mode::reading);
     return !before_end();
 }
 
 void DataFiles::close_all() {
     const Mode mode = std::exchange(mode_, Mode::closed);
-    std::string bytes = std::move(bytes_);
-    bytes_.clear();
-    position_ = 0;
-    if (mode == Mode::writing) file_system_.replace_file(name_, bytes);
+    reader_.reset();
+    const std::string written = std::exchange(written_, {});
+    if (mode == Mode::writing) file_system_.replace_file(name_, written);
+}
+
+void DataFiles::abandon() {
+    mode_ = Mode::closed;
+    reader_.reset();
+    written_.clear();
 }
 
 void DataFiles::list(Screen& screen, std::string_view pattern) {

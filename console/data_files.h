@@ -1,12 +1,16 @@
 #pragma once
 // The one file slot of the program and the directory listing.
 //
-// A data file is read whole when it is opened and written whole when it is
-// closed: the bytes of a write collect in the slot and the close hands them
-// to the file system in one replace, so that a failed save leaves the old
-// file as it was. Names are matched without regard to case, as the data
-// files of the program always were.
+// A data file is read as its items are taken, a block of 512 bytes at a
+// time, so a reader that stops early reads no more of the file however long
+// it is. It is written whole when it is closed: the bytes of a write collect
+// in the slot and the close hands them to the file system in one replace,
+// so that a failed save leaves the old file as it was. Names are matched
+// without regard to case, as the data files of the program always were.
 
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,18 +37,24 @@ public:
     void write_line(std::string_view text, float number);
     // The next text item: quoted up to the closing quote, or else up to a
     // comma or line end with the blanks around it dropped. Error 62 at the
-    // end of the file.
+    // end of the file. An item keeps at most 32767 characters, the longest
+    // text of the program; the bytes beyond are read and dropped, so the
+    // items after it are read as ever.
     std::string read_text_item();
-    // The next number item, up to a blank, comma or line end, as a single.
-    // Error 62 at the end of the file.
+    // The next number item, up to a blank, comma or line end, as a single;
+    // like a text item, at most 32767 of its characters count. Error 62 at
+    // the end of the file.
     float read_number_item();
     // No byte left before the end of the file or a byte 26. Error 54 on a
     // file open for writing, 52 on a closed slot.
-    bool at_end() const;
+    bool at_end();
 
     // Closes the slot; a file open for writing is written out here. The slot
     // is closed even when that write fails, so a later save can open it.
     void close_all();
+    // Closes the slot without writing what was written to it: the file
+    // stays as it was.
+    void abandon();
 
     // The heading (the current directory), the entries that match the
     // pattern, in name order and four to a row, and the free space. Error
@@ -53,20 +63,27 @@ public:
 
 private:
     enum class Mode { closed, reading, writing };
+    static constexpr std::size_t buffer_size = 512;
 
     void open(const std::string& name);
     void require(Mode mode) const;
-    bool before_end() const { return position_ < bytes_.size(); }
-    char next() const { return bytes_[position_]; }
+    // Whether a byte is left before the end of the file or a byte 26; the
+    // buffer is filled again from the file when it has been taken.
+    bool before_end();
+    char next() const { return buffer_[buffer_position_]; }
+    void take() { ++buffer_position_; }
     void skip_blanks();
     void take_separator();
 
     FileSystem& file_system_;
     Mode mode_ = Mode::closed;
     std::string name_;
-    // The file read, or the bytes written so far.
-    std::string bytes_;
-    std::size_t position_ = 0;
+    std::unique_ptr<FileSystem::Reader> reader_;
+    std::array<char, buffer_size> buffer_{};
+    std::size_t buffer_length_ = 0;
+    std::size_t buffer_position_ = 0;
+    // The bytes written so far.
+    std::string written_;
 };
 
 // Whether a name matches a pattern of "*" and "?" wildcards, without regard

@@ -4,7 +4,9 @@
 // names within that directory; failures are RunErrors with the numbers of
 // the file errors.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,15 @@ public:
         bool is_directory = false;
     };
 
+    // A file open for reading, taken from its start a block at a time, so
+    // that a reader stops where it likes without holding the rest.
+    class Reader {
+    public:
+        virtual ~Reader() = default;
+        // Up to `size` bytes into `buffer`; 0 at the end of the file.
+        virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    };
+
     virtual ~FileSystem() = default;
 
     // Entries of the current directory, in any order, without "." and "..".
@@ -25,8 +36,8 @@ public:
     // Absolute path of the current directory.
     virtual std::string current_directory() = 0;
     virtual std::uint64_t free_bytes() = 0;
-    // The whole file; error 53 when it does not exist.
-    virtual std::string read_file(const std::string& name) = 0;
+    // Error 53 when the file does not exist.
+    virtual std::unique_ptr<Reader> open_for_reading(const std::string& name) = 0;
     // Replaces the file with `bytes` as one step: on any failure the old
     // file is left as it was and the error is raised (61 for a full disk).
     virtual void replace_file(const std::string& name, std::string_view bytes) = 0;

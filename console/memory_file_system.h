@@ -1,6 +1,6 @@
 #pragma once
 // A data-file directory held in memory, for tests: entries, free space and
-// write faults are set by the test.
+// read and write faults are set by the test.
 
 #include <map>
 #include <optional>
@@ -16,7 +16,7 @@ public:
     std::string current_directory() override { return directory_; }
     std::uint64_t free_bytes() override { return free_bytes_; }
     // Error 75 for a directory, as the system refuses to read one.
-    std::string read_file(const std::string& name) override;
+    std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
     // Error 61 when the bytes exceed the free space.
     void replace_file(const std::string& name, std::string_view bytes) override;
 
@@ -30,6 +30,9 @@ public:
     // The next replace_file raises this error and changes nothing; the
     // writes after it work again.
     void fail_next_write_with(int error_number) { write_error_ = error_number; }
+    // Reading any file past its first `bytes` bytes raises this error, as
+    // a damaged disk does: a reader that stops before never meets it.
+    void fail_reads_after(std::size_t bytes, int error_number) { read_fault_ = {bytes, error_number}; }
 
 private:
     std::map<std::string, std::string> files_;
@@ -37,6 +40,11 @@ private:
     std::string directory_ = "/home/user";
     std::uint64_t free_bytes_ = 1'000'000;
     int write_error_ = 0;
+    struct ReadFault {
+        std::size_t after = 0;
+        int error_number = 0;
+    };
+    std::optional<ReadFault> read_fault_;
 };
 
 }  // namespace abacora

@@ -86,6 +86,21 @@ int open_regular_file(const std::string& name) {
     refuse_as_not_a_file();
 }
 
+class FileReader final : public FileSystem::Reader {
+public:
+    explicit FileReader(int fd) : file_(fd) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        const ssize_t got =
+            end_signal::retry_interrupted([&] { return ::read(file_.fd(), buffer, size); });
+        if (got < 0) raise_errno(errno);
+        return static_cast<std::size_t>(got);
+    }
+
+private:
+    OpenFile file_;
+};
+
 // The temporary file of a save; removed unless it was renamed into place.
 struct TemporaryFile {
     std::string name;
@@ -216,19 +231,9 @@ std::uint64_t PosixFileSystem::free_bytes() {
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
-std::string PosixFileSystem::read_file(const std::string& name) {
+std::unique_ptr<FileSystem::Reader> PosixFileSystem::open_for_reading(const std::string& name) {
     check_name(name);
-    const OpenFile file(open_regular_file(name));
-    std::string bytes;
-    char block[4096];
-    for (;;) {
-        const ssize_t got =
-            end_signal::retry_interrupted([&] { return ::read(file.fd(), block, sizeof block); });
-        if (got < 0) raise_errno(errno);
-        if (got == 0) break;
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    return bytes;
+    return std::make_unique<FileReader>(open_regular_file(name));
 }
 
 void PosixFileSystem::replace_file(const std::string& name, std::string_view bytes) {

@@ -26,7 +26,7 @@ public:
     std::vector<Entry> entries() override;
     std::string current_directory() override;
     std::uint64_t free_bytes() override;
-    std::string read_file(const std::string& name) override;
+    std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
     // Writes a temporary file beside the old one, syncs it and renames it
     // over the old one; the temporary file is removed on any failure.
     void replace_file(const std::string& name, std::string_view bytes) override;

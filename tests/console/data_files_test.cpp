@@ -120,6 +120,20 @@ TEST_F(Slot, QuotedTextWithoutItsClosingQuoteRunsToTheEnd) {
     EXPECT_TRUE(files.at_end());
 }
 
+TEST_F(Slot, AnItemKeepsAtMost32767CharactersAndTheItemsAfterItReadAsEver) {
+    const std::string longest(32767, 'a');
+    disk.put_file("X.DAT", "\"" + longest + "bc\"," + std::string(40000, '0') + "7\r\n" + longest +
+                               "yz,8\r\n\"next\",9\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(files.read_text_item(), longest);
+    EXPECT_EQ(files.read_number_item(), 0.0f) << "digits beyond the longest text do not count";
+    EXPECT_EQ(files.read_text_item(), longest);
+    EXPECT_EQ(files.read_number_item(), 8.0f);
+    EXPECT_EQ(files.read_text_item(), "next");
+    EXPECT_EQ(files.read_number_item(), 9.0f);
+    EXPECT_TRUE(files.at_end());
+}
+
 TEST_F(Slot, NumberBeyondTheSingleRangeOverflows) {
     disk.put_file("X.DAT", "1E39\r\n");
     files.open_for_reading("X.DAT");

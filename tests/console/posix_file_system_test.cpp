@@ -5,19 +5,20 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "console/data_files.h"
 #include "console/posix_file_system.h"
 #include "console/run_error.h"
+#include "tests/support/temp_directory.h"
 
 namespace abacora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InTempDirectory;
 
 int error_of(auto&& action) {
     try {
@@ -28,36 +29,14 @@ int error_of(auto&& action) {
     return 0;
 }
 
-// Each test works in a fresh directory of its own, made the current one.
-struct InTempDirectory : ::testing::Test {
-    fs::path previous = fs::current_path();
-    fs::path directory;
-
-    void SetUp() override {
-        std::string path = (fs::temp_directory_path() / "abacora-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(path.data()), nullptr);
-        directory = fs::canonical(path);
-        fs::current_path(directory);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
-
-    static void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string contents(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::set<std::string> names() const {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(directory))
-            found.insert(entry.path().filename().string());
-        return found;
-    }
-};
+// The whole file, read through the file system's reader.
+std::string read_file(FileSystem& disk, const std::string& name) {
+    const std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading(name);
+    std::string bytes;
+    char block[7];
+    while (const std::size_t got = reader->read(block, sizeof block)) bytes.append(block, got);
+    return bytes;
+}
 
 // Write calls that fail as a disk does: half of the first block goes
 // through, then the error.
@@ -78,12 +57,12 @@ TEST_F(InTempDirectory, ReplacesAndReadsFilesOfTheCurrentDirectory) {
     const std::string bytes = std::string("\"\",0\r\n\"C\",900\r\n") + '\x1a' + '\0' + "tail";
     disk.replace_file("JUNE.DAT", bytes);
     EXPECT_EQ(contents("JUNE.DAT"), bytes);
-    EXPECT_EQ(disk.read_file("JUNE.DAT"), bytes);
+    EXPECT_EQ(read_file(disk, "JUNE.DAT"), bytes);
 
     disk.replace_file("JUNE.DAT", "\"new\",1\r\n");
-    EXPECT_EQ(disk.read_file("JUNE.DAT"), "\"new\",1\r\n");
+    EXPECT_EQ(read_file(disk, "JUNE.DAT"), "\"new\",1\r\n");
     disk.replace_file("EMPTY.DAT", "");
-    EXPECT_EQ(disk.read_file("EMPTY.DAT"), "");
+    EXPECT_EQ(read_file(disk, "EMPTY.DAT"), "");
     EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT", "EMPTY.DAT"}));
 }
 
@@ -104,9 +83,9 @@ TEST_F(InTempDirectory, EntriesDirectoryAndFreeSpace) {
 TEST_F(InTempDirectory, NameAndAccessErrors) {
     PosixFileSystem disk;
     fs::create_directory("OLD.DAT");
-    EXPECT_EQ(error_of([&] { disk.read_file("NONE.DAT"); }), err::file_not_found);
-    EXPECT_EQ(error_of([&] { disk.read_file("OLD.DAT"); }), err::path_file_access_error);
-    EXPECT_EQ(error_of([&] { disk.read_file("sub/A.DAT"); }), err::bad_file_name);
+    EXPECT_EQ(error_of([&] { read_file(disk, "NONE.DAT"); }), err::file_not_found);
+    EXPECT_EQ(error_of([&] { read_file(disk, "OLD.DAT"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { read_file(disk, "sub/A.DAT"); }), err::bad_file_name);
     EXPECT_EQ(error_of([&] { disk.replace_file("sub/A.DAT", "x"); }), err::bad_file_name);
     EXPECT_EQ(error_of([&] { disk.replace_file("OLD.DAT", "x"); }), err::path_file_access_error);
     EXPECT_EQ(names(), (std::set<std::string>{"OLD.DAT"}));
