@@ -1,7 +1,9 @@
 #pragma once
 // The data files in the current directory of the process.
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 
@@ -16,23 +18,38 @@ int file_error_number(int errno_value);
 
 class PosixFileSystem final : public FileSystem {
 public:
-    // How the bytes of a saved file reach the disk: write(2), or in tests
-    // a call that fails part of the way, as a full disk does.
+    // The system calls through which a save reaches the disk: write(2) for
+    // its bytes and open(2) for its temporary file, or in tests calls that
+    // fail as a full disk or a directory without the right to write does.
     using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+    using CreateCall = int (*)(const char* path, int flags, mode_t mode);
+    struct SaveCalls {
+        WriteCall write = ::write;
+        CreateCall create = [](const char* path, int flags, mode_t mode) {
+            return ::open(path, flags, mode);
+        };
+    };
 
-    PosixFileSystem();
-    explicit PosixFileSystem(WriteCall write_call) : write_call_(write_call) {}
+    PosixFileSystem() = default;
+    explicit PosixFileSystem(SaveCalls calls) : calls_(calls) {}
 
     std::vector<Entry> entries() override;
     std::string current_directory() override;
     std::uint64_t free_bytes() override;
     std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
-    // Writes a temporary file beside the old one, syncs it and renames it
-    // over the old one; the temporary file is removed on any failure.
+    // Replaces the file that the name stands for: the file that a symbolic
+    // link names, through a chain of links, wherever it is (a dangling
+    // link's target is created), as opening the name for writing would.
+    // Writes a temporary file beside it, syncs it and renames it over the
+    // old one, which keeps its mode and, where the system lets the program
+    // set them, its owner and group; the temporary file is removed on any
+    // failure. A file with other names, or in a directory that takes no new
+    // file, is written in place instead, and gets its old bytes back when
+    // the new ones cannot all be written.
     void replace_file(const std::string& name, std::string_view bytes) override;
 
 private:
-    WriteCall write_call_;
+    SaveCalls calls_;
 };
 
 }  // namespace abacora

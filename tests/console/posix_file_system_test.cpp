@@ -52,6 +52,36 @@ ssize_t failing_write(int fd, const void* data, std::size_t size) {
     return -1;
 }
 
+// Write calls that fail once as a full disk does, after half of the first
+// block, and then work again.
+int write_calls = 0;
+ssize_t failing_once(int fd, const void* data, std::size_t size) {
+    switch (write_calls++) {
+        case 0: return ::write(fd, data, size / 2);
+        case 1: errno = ENOSPC; return -1;
+        default: return ::write(fd, data, size);
+    }
+}
+
+// Creates files as open(2) does and notes the last path created.
+std::string created_path;
+int noting_create(const char* path, int flags, mode_t mode) {
+    created_path = path;
+    return ::open(path, flags, mode);
+}
+
+// Creates nothing, as in a directory without the right to write it.
+int refused_create(const char*, int, mode_t) {
+    errno = EACCES;
+    return -1;
+}
+
+struct stat status_of(const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::stat(name.c_str(), &status), 0) << name;
+    return status;
+}
+
 TEST_F(InTempDirectory, ReplacesAndReadsFilesOfTheCurrentDirectory) {
     PosixFileSystem disk;
     const std::string bytes = std::string("\"\",0\r\n\"C\",900\r\n") + '\x1a' + '\0' + "tail";
@@ -98,7 +128,7 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
          {std::pair{&failing_write<ENOSPC>, err::disk_full},
           std::pair{&failing_write<EDQUOT>, err::disk_full},
           std::pair{&failing_write<EIO>, err::device_io_error}}) {
-        PosixFileSystem disk(write_call);
+        PosixFileSystem disk({.write = write_call});
         EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", std::string(4096, 'x')); }),
                   expected);
         EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
@@ -108,7 +138,7 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
 
 TEST_F(InTempDirectory, AFailedSaveThroughTheSlotKeepsTheOldFile) {
     put("JUNE.DAT", "\"old\",1\r\n");
-    PosixFileSystem disk(&failing_write<ENOSPC>);
+    PosixFileSystem disk({.write = &failing_write<ENOSPC>});
     DataFiles files(disk);
     files.open_for_writing("june.DAT");
     files.write_line("new", 2);
@@ -138,13 +168,123 @@ TEST_F(InTempDirectory, AProtectedFileIsRefused) {
     EXPECT_EQ(contents("LOCKED.DAT"), "old");
 }
 
+TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesideIt) {
+    fs::create_directory("data");
+    put("data/REAL.DAT", "old");
+    fs::create_symlink("data/HOP.DAT", "LINK.DAT");
+    fs::create_symlink("REAL.DAT", "data/HOP.DAT");  // relative to its own directory
+    PosixFileSystem disk({.create = &noting_create});
+    disk.replace_file("LINK.DAT", "new");
+    EXPECT_EQ(contents("data/REAL.DAT"), "new");
+    EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
+    EXPECT_TRUE(fs::is_symlink("data/HOP.DAT"));
+    EXPECT_TRUE(created_path.starts_with("data/")) << created_path;
+    EXPECT_EQ(names(), (std::set<std::string>{"LINK.DAT", "data"}));
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"HOP.DAT", "REAL.DAT"}));
+}
+
+TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) {
+    PosixFileSystem disk;
+    fs::create_directory("data");
+    fs::create_symlink("data/NEW.DAT", "DANGLING.DAT");
+    disk.replace_file("DANGLING.DAT", "new");
+    EXPECT_EQ(contents("data/NEW.DAT"), "new");
+    EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
+
+    ASSERT_EQ(::mkfifo("data/PIPE", 0600), 0);
+    fs::create_symlink("data/PIPE", "PIPE.DAT");
+    fs::create_symlink("LOOP.DAT", "LOOP.DAT");
+    fs::create_symlink("none/X.DAT", "NOWHERE.DAT");
+    EXPECT_EQ(error_of([&] { disk.replace_file("PIPE.DAT", "x"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { read_file(disk, "PIPE.DAT"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { disk.replace_file("LOOP.DAT", "x"); }), err::bad_file_name);
+    EXPECT_EQ(error_of([&] { disk.replace_file("NOWHERE.DAT", "x"); }), err::path_not_found);
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
+}
+
+TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    put("THEIRS.DAT", "old");
+    ASSERT_EQ(::chown("THEIRS.DAT", 12345, 12345), 0);
+    // A change of owner clears the set-user and set-group bits: they must
+    // come back after it.
+    ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
+    PosixFileSystem disk;
+    disk.replace_file("THEIRS.DAT", "new");
+    EXPECT_EQ(contents("THEIRS.DAT"), "new");
+    const struct stat status = status_of("THEIRS.DAT");
+    EXPECT_EQ(status.st_uid, 12345u);
+    EXPECT_EQ(status.st_gid, 12345u);
+    EXPECT_EQ(status.st_mode & 07777, 06750u);
+}
+
+TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
+    put("A.DAT", "\"old\",1\r\n\"longer\",2\r\n");
+    fs::create_hard_link("A.DAT", "B.DAT");
+    const ino_t inode = status_of("A.DAT").st_ino;
+    PosixFileSystem disk;
+    disk.replace_file("A.DAT", "\"new\",3\r\n");
+    EXPECT_EQ(contents("B.DAT"), "\"new\",3\r\n");
+    EXPECT_EQ(status_of("A.DAT").st_ino, inode);
+    EXPECT_EQ(status_of("B.DAT").st_ino, inode);
+    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", "B.DAT"}));
+}
+
+TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
+    put("JUNE.DAT", "\"old\",1\r\n");
+    const ino_t inode = status_of("JUNE.DAT").st_ino;
+    PosixFileSystem disk({.create = &refused_create});
+    disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
+    EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n");
+    EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode);
+    EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+    EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
+}
+
+TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any directory (the refused create covers it)";
+    fs::create_directory("locked");
+    put("locked/JUNE.DAT", "old");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::current_path("locked");
+    PosixFileSystem disk;
+    EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", "new"); }), 0);
+    EXPECT_EQ(contents("JUNE.DAT"), "new");
+    EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+    fs::current_path(directory);
+    fs::permissions("locked", fs::perms::owner_all);
+    EXPECT_EQ(names(directory / "locked"), (std::set<std::string>{"JUNE.DAT"}));
+}
+
+TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
+    const std::string old_bytes = "\"\",0\r\n\"C\",900\r\n";
+    put("A.DAT", old_bytes);
+    fs::create_hard_link("A.DAT", "B.DAT");
+    write_calls = 0;
+    PosixFileSystem disk({.write = &failing_once});
+    EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }), err::disk_full);
+    EXPECT_EQ(write_calls, 3) << "part of the new bytes, the failure, the old bytes";
+    EXPECT_EQ(contents("B.DAT"), old_bytes);
+    EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);
+}
+
+TEST_F(InTempDirectory, AFileTooLargeToKeepIsNotWrittenInPlace) {
+    put("BIG.DAT", "x");
+    fs::resize_file("BIG.DAT", std::uintmax_t{17} << 20);
+    fs::create_hard_link("BIG.DAT", "ALSO.DAT");
+    PosixFileSystem disk;
+    EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), err::path_file_access_error);
+    EXPECT_EQ(fs::file_size("ALSO.DAT"), std::uintmax_t{17} << 20);
+}
+
 TEST(FileErrorNumber, SystemErrorsMapToTheFileErrors) {
     const std::pair<int, int> table[] = {
         {ENOSPC, err::disk_full},          {EDQUOT, err::disk_full},
         {ENOENT, err::path_not_found},     {ENOTDIR, err::path_not_found},
         {EACCES, err::path_file_access_error}, {EPERM, err::path_file_access_error},
         {EROFS, err::permission_denied},   {ETXTBSY, err::permission_denied},
-        {ENAMETOOLONG, err::bad_file_name}, {EINVAL, err::bad_file_name},
+        {ENAMETOOLONG, err::bad_file_name}, {ELOOP, err::bad_file_name},
+        {EINVAL, err::bad_file_name},
         {EMFILE, err::too_many_files},     {ENFILE, err::too_many_files},
         {ENOMEDIUM, err::disk_not_ready},  {EIO, err::device_io_error},
         {EFAULT, err::device_io_error},
