@@ -141,7 +141,10 @@ void save_ledger(Program& program, BankState& bank) {
     if (bank.typed_file_name == give_up) return;
 
     bank.current_file_name = bank.typed_file_name + std::string(data_file_extension);
-    write_data_file(program.console.files(), bank.current_file_name, bank.ledger);
+    if (!continue_after_failed_save(program, [&] {
+            write_data_file(program.console.files(), bank.current_file_name, bank.ledger);
+        }))
+        return;
 
     screen.line_end();
     screen.tab(message_column);

@@ -26,6 +26,17 @@ void trap_steps(Program& program, Steps&& steps) {
     }
 }
 
+// The tone and "*** ERROR ", the number, the move to the next print zone,
+// "LINE " and the section, at the cursor.
+void report_error_line(Program& program, int number, int section) {
+    Screen& screen = program.screen();
+    program.console.tone(error_tone_hertz, error_tone_ticks);
+    screen.text("*** ERROR ");
+    screen.integer(number, End::zone);
+    screen.text("LINE ");
+    screen.integer(section, End::line);
+}
+
 }  // namespace
 
 void report_printer_fault(Program& program, const RunError& error) {
@@ -45,6 +56,16 @@ void report_no_data_files(Program& program, const RunError& error) {
                [&] { program.screen().text("*** NO PREVIOUS DATA FILES ***", End::line); });
 }
 
+void report_failed_save(Program& program, const RunError& error) {
+    const int section = program.section;
+    record(program, error);
+    trap_steps(program, [&] {
+        program.console.files().abandon();
+        report_error_line(program, error.number, section);
+        key_pause(program);
+    });
+}
+
 void trap_error(Program& program, const RunError& error) {
     const int section = program.section;
     record(program, error);
@@ -58,11 +79,7 @@ void trap_error(Program& program, const RunError& error) {
             restart();
         }
         program.console.close_all();
-        program.console.tone(error_tone_hertz, error_tone_ticks);
-        screen.text("*** ERROR ");
-        screen.integer(error.number, End::zone);
-        screen.text("LINE ");
-        screen.integer(section, End::line);
+        report_error_line(program, error.number, section);
     });
     program.console.end_program();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one handler of the program's run-time errors. It recovers from a
-// device fault while printing and from a data file that does not exist, and
-// ends the program on every other error with its number and section.
+// device fault while printing, from a data file that does not exist and
+// from a save that fails at its file, and ends the program on every other
+// error with its number and section.
 //
 // A routine that can meet a recoverable error is run through one of the
 // continuation points below: the trap reports the error there and the
@@ -24,6 +25,10 @@ void report_printer_fault(Program& program, const RunError& error);
 // "*** NO PREVIOUS DATA FILES ***".
 void report_no_data_files(Program& program, const RunError& error);
 
+// Closes the data file unwritten, then the tone and the "*** ERROR " line
+// of the last case, and the key pause.
+void report_failed_save(Program& program, const RunError& error);
+
 // Runs a routine that prints or saves; after a device fault inside it the
 // fault is reported and the program continues after this call. True when
 // the routine ran to its end. A save's data file is already closed by then
@@ -37,6 +42,27 @@ bool continue_after_printer_fault(Program& program, Routine&& routine) {
     } catch (const RunError& error) {
         if (error.number != err::device_fault) throw;
         report_printer_fault(program, error);
+        program.section = section;
+        return false;
+    }
+}
+
+// Runs the steps of a save that open, write and close its data file. When
+// one of them fails (a full disk, a read-only file, any error but a device
+// fault, which keeps its own recovery) the ledger is kept, for it may exist
+// nowhere else: the data file is left as it was, the error is reported as
+// the last case reports it, and after the key pause the program goes on
+// after this call, where the save returns to its caller as after a device
+// fault. True when the file was saved.
+template <class FileSteps>
+bool continue_after_failed_save(Program& program, FileSteps&& steps) {
+    const int section = program.section;
+    try {
+        std::forward<FileSteps>(steps)();
+        return true;
+    } catch (const RunError& error) {
+        if (error.number == err::device_fault) throw;
+        report_failed_save(program, error);
         program.section = section;
         return false;
     }

@@ -174,26 +174,123 @@ TEST(SaveLedger, FirstFileInAnEmptyDirectory) {
     EXPECT_TRUE(shows_option_menu(run));
 }
 
-TEST(SaveLedger, FullDiskEndsWithError61AtSection7900AndKeepsTheOldFile) {
-    ProgramRun run;
+// JUNE.DAT loaded and a credit of 5 added: three entries that no file holds.
+const std::string ledger_of_three = example_file + "\"C\",5\r\n";
+
+void load_june_and_add_a_credit(ProgramRun& run) {
     load_june(run, example_file);
     answer(run, "1");
     type_entry(run, "C", "5");
     answer(run, "/");
-    answer(run, "3");
-    answer(run, "JUNE");
-    run.disk.set_free_bytes(example_file.size());
-    const ProgramExit exit = run.run();
+}
 
-    EXPECT_EQ(exit.how, Ending::normal);
-    EXPECT_EQ(exit.status, 0);
-    EXPECT_EQ(run.disk.file("JUNE.DAT"), example_file);
-    const int error_row = row_holding(run, "*** ERROR ");
-    ASSERT_GT(error_row, 0);
-    EXPECT_EQ(run.trimmed(error_row), "*** ERROR  61" + std::string(15, ' ') + "LINE  7900");
+// The rows of a failed save under the row of the name typed: the error line
+// as the trap's last case prints it, and the key pause.
+void expect_failed_save_rows(const ProgramRun& run, const std::string& typed, int error) {
+    const int name_row = row_holding(run, "? " + typed);
+    ASSERT_GT(name_row, 0);
+    EXPECT_EQ(run.trimmed(name_row + 1),
+              "*** ERROR  " + std::to_string(error) + std::string(15, ' ') + "LINE  7900");
+    EXPECT_EQ(run.row(name_row + 2), padded(27, "PRESS A KEY TO CONTINUE."));
     const Sound& last = run.keyboard.sounds().back();
     EXPECT_EQ(last.kind, Sound::tone);
     EXPECT_EQ(last.hertz, 100);
+    EXPECT_DOUBLE_EQ(last.seconds, 10 / 18.2);
+}
+
+// The keys up to a save named `name` from one of its callers, and a disk
+// that fails that save with `error`.
+using SaveScript = void (*)(ProgramRun& run, const std::string& name);
+
+void save_from_option_menu(ProgramRun& run, const std::string& name) {
+    answer(run, "3");
+    answer(run, name);
+}
+
+void save_before_loading(ProgramRun& run, const std::string& name) {
+    answer(run, "2");
+    run.keyboard.type("Y");
+    answer(run, name);
+}
+
+void save_from_abort_menu(ProgramRun& run, const std::string& name) {
+    answer(run, "7");
+    answer(run, "1");
+    answer(run, name);
+}
+
+void fail_the_save(ProgramRun& run, SaveScript script, const std::string& name, int error) {
+    load_june_and_add_a_credit(run);
+    script(run, name);
+    run.disk.fail_next_write_with(error);
+}
+
+TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
+    for (int error : {err::disk_full, err::permission_denied, err::path_file_access_error,
+                      err::device_io_error}) {
+        SCOPED_TRACE(error);
+        ProgramRun at_pause;
+        fail_the_save(at_pause, save_from_option_menu, "JUNE", error);
+        EXPECT_EQ(at_pause.run().how, Ending::input_lost);
+        expect_failed_save_rows(at_pause, "JUNE", error);
+        EXPECT_EQ(at_pause.disk.file("JUNE.DAT"), example_file);
+
+        ProgramRun after_key;
+        fail_the_save(after_key, save_from_option_menu, "JUNE", error);
+        after_key.keyboard.type(" ");
+        EXPECT_EQ(after_key.run().how, Ending::input_lost);
+        EXPECT_TRUE(shows_option_menu(after_key));
+        EXPECT_EQ(after_key.row(5), menu_file_row("JUNE.DAT", " 3"));
+
+        // Another save, once the disk takes it, saves the ledger kept.
+        ProgramRun saved_later;
+        fail_the_save(saved_later, save_from_option_menu, "JUNE", error);
+        saved_later.keyboard.type(" ");
+        save_from_option_menu(saved_later, "OTHER");
+        EXPECT_EQ(saved_later.run().how, Ending::input_lost);
+        EXPECT_EQ(saved_later.disk.file("OTHER.DAT"), ledger_of_three);
+        EXPECT_EQ(saved_later.disk.file("JUNE.DAT"), example_file);
+    }
+}
+
+TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
+    ProgramRun at_pause;
+    fail_the_save(at_pause, save_before_loading, "NEW", err::disk_full);
+    EXPECT_EQ(at_pause.run().how, Ending::input_lost);
+    expect_failed_save_rows(at_pause, "NEW", err::disk_full);
+
+    ProgramRun after_key;
+    fail_the_save(after_key, save_before_loading, "NEW", err::disk_full);
+    after_key.keyboard.type(" ");
+    EXPECT_EQ(after_key.run().how, Ending::input_lost);
+    const int error_row = row_holding(after_key, "*** ERROR ");
+    ASSERT_GT(error_row, 0);
+    EXPECT_EQ(after_key.row(error_row + 2), padded(30, "LOADING IN DATA."));
+
+    // "/" at the load's name question: the ledger kept, with the name that
+    // the failed save took.
+    ProgramRun given_up;
+    fail_the_save(given_up, save_before_loading, "NEW", err::disk_full);
+    given_up.keyboard.type(" ");
+    answer(given_up, "/");
+    EXPECT_EQ(given_up.run().how, Ending::input_lost);
+    EXPECT_EQ(given_up.row(5), menu_file_row("NEW.DAT", " 3"));
+    EXPECT_FALSE(given_up.disk.file("NEW.DAT"));
+}
+
+TEST(SaveLedger, AFailedSaveFromTheAbortMenuGoesBackToTheOptionMenu) {
+    ProgramRun at_pause;
+    fail_the_save(at_pause, save_from_abort_menu, "NEW", err::disk_full);
+    EXPECT_EQ(at_pause.run().how, Ending::input_lost);
+    expect_failed_save_rows(at_pause, "NEW", err::disk_full);
+
+    ProgramRun after_key;
+    fail_the_save(after_key, save_from_abort_menu, "NEW", err::disk_full);
+    after_key.keyboard.type(" ");
+    EXPECT_EQ(after_key.run().how, Ending::input_lost);
+    EXPECT_TRUE(shows_option_menu(after_key));
+    EXPECT_EQ(after_key.row(5), menu_file_row("NEW.DAT", " 3"));
+    EXPECT_FALSE(after_key.disk.file("NEW.DAT"));
 }
 
 TEST(SaveLedger, DeviceFaultWhileSavingThenASecondSaveWorks) {

@@ -182,6 +182,15 @@ TEST_F(Slot, AFailedWriteLeavesTheOldFileAndClosesTheSlot) {
     EXPECT_EQ(saved("OLD.DAT", [&] { files.write_line("new", 2); }), "\"new\",2\r\n");
 }
 
+TEST_F(Slot, AnAbandonedWriteLeavesTheFileAndClosesTheSlot) {
+    disk.put_file("OLD.DAT", "\"old\",1\r\n");
+    files.open_for_writing("OLD.DAT");
+    files.write_line("new", 2);
+    files.abandon();
+    EXPECT_EQ(disk.file("OLD.DAT"), "\"old\",1\r\n");
+    EXPECT_EQ(saved("OLD.DAT", [&] { files.write_line("newer", 3); }), "\"newer\",3\r\n");
+}
+
 TEST_F(Slot, NamesDifferingOnlyInCaseFindTheOneFile) {
     disk.put_file("JUNE.DAT", "\"upper\",1\r\n");
     files.open_for_reading("june.DAT");
