@@ -32,7 +32,9 @@ public:
     void fail_next_write_with(int error_number) { write_error_ = error_number; }
     // Reading any file past its first `bytes` bytes raises this error, as
     // a damaged disk does: a reader that stops before never meets it.
-    void fail_reads_after(std::size_t bytes, int error_number) { read_fault_ = {bytes, error_number}; }
+    void fail_reads_after(std::size_t bytes, int error_number) {
+        read_fault_ = {bytes, error_number};
+    }
 
 private:
     std::map<std::string, std::string> files_;

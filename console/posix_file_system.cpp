@@ -178,8 +178,9 @@ int create(PosixFileSystem::CreateCall create_call, TemporaryFile& temp,
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
         const std::string name = directory + temporary_prefix + std::to_string(::getpid()) + "-" +
                                  std::to_string(attempt) + ".tmp";
-        const int fd = end_signal::retry_interrupted(
-            [&] { return create_call(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        const int fd = end_signal::retry_interrupted([&] {
+            return create_call(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
         if (fd >= 0) {
             temp.name = name;
             temp.fd = fd;
@@ -229,7 +230,8 @@ void write_all(PosixFileSystem::WriteCall write_call, int fd, std::string_view b
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here is not a failed save.
 void sync_directory(const std::string& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const char* path = directory.empty() ? "." : directory.c_str();
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -251,7 +253,8 @@ std::string bytes_to_keep(int fd) {
     std::string kept;
     char block[4096];
     for (;;) {
-        const ssize_t got = end_signal::retry_interrupted([&] { return ::read(fd, block, sizeof block); });
+        const ssize_t got =
+            end_signal::retry_interrupted([&] { return ::read(fd, block, sizeof block); });
         if (got < 0) raise_errno(errno);
         if (got == 0) return kept;
         if (kept.size() + static_cast<std::size_t>(got) > largest_kept_file)

@@ -29,22 +29,35 @@ void report_no_data_files(Program& program, const RunError& error);
 // of the last case, and the key pause.
 void report_failed_save(Program& program, const RunError& error);
 
+// Runs a routine; an error that the trap recovers from there is reported,
+// and the program goes on after this call in the section it had before it.
+// True when the routine ran to its end. Every other error goes on to the
+// trap.
+template <class Routine, class Recovers, class Report>
+bool continue_after_recovery(Program& program, Routine&& routine, Recovers&& recovers,
+                             Report&& report) {
+    const int section = program.section;
+    try {
+        std::forward<Routine>(routine)();
+        return true;
+    } catch (const RunError& error) {
+        if (!recovers(error)) throw;
+        report(program, error);
+        program.section = section;
+        return false;
+    }
+}
+
 // Runs a routine that prints or saves; after a device fault inside it the
 // fault is reported and the program continues after this call. True when
 // the routine ran to its end. A save's data file is already closed by then
 // (the slot closes before its bytes are written), so a later save works.
 template <class Routine>
 bool continue_after_printer_fault(Program& program, Routine&& routine) {
-    const int section = program.section;
-    try {
-        std::forward<Routine>(routine)();
-        return true;
-    } catch (const RunError& error) {
-        if (error.number != err::device_fault) throw;
-        report_printer_fault(program, error);
-        program.section = section;
-        return false;
-    }
+    return continue_after_recovery(
+        program, std::forward<Routine>(routine),
+        [](const RunError& error) { return error.number == err::device_fault; },
+        report_printer_fault);
 }
 
 // Runs the steps of a save that open, write and close its data file. When
@@ -56,30 +69,22 @@ bool continue_after_printer_fault(Program& program, Routine&& routine) {
 // fault. True when the file was saved.
 template <class FileSteps>
 bool continue_after_failed_save(Program& program, FileSteps&& steps) {
-    const int section = program.section;
-    try {
-        std::forward<FileSteps>(steps)();
-        return true;
-    } catch (const RunError& error) {
-        if (error.number == err::device_fault) throw;
-        report_failed_save(program, error);
-        program.section = section;
-        return false;
-    }
+    return continue_after_recovery(
+        program, std::forward<FileSteps>(steps),
+        [](const RunError& error) { return error.number != err::device_fault; },
+        report_failed_save);
 }
 
 // Runs the data-file listing; when it finds no data file at all the trap
 // says so and the program goes on after this call.
 template <class Listing>
 void continue_after_empty_listing(Program& program, Listing&& listing) {
-    const int section = program.section;
-    try {
-        std::forward<Listing>(listing)();
-    } catch (const RunError& error) {
-        if (error.number != err::file_not_found || program.listing_flag != 1) throw;
-        report_no_data_files(program, error);
-        program.section = section;
-    }
+    continue_after_recovery(
+        program, std::forward<Listing>(listing),
+        [&](const RunError& error) {
+            return error.number == err::file_not_found && program.listing_flag == 1;
+        },
+        report_no_data_files);
 }
 
 }  // namespace abacora

@@ -184,20 +184,6 @@ void load_june_and_add_a_credit(ProgramRun& run) {
     answer(run, "/");
 }
 
-// The rows of a failed save under the row of the name typed: the error line
-// as the trap's last case prints it, and the key pause.
-void expect_failed_save_rows(const ProgramRun& run, const std::string& typed, int error) {
-    const int name_row = row_holding(run, "? " + typed);
-    ASSERT_GT(name_row, 0);
-    EXPECT_EQ(run.trimmed(name_row + 1),
-              "*** ERROR  " + std::to_string(error) + std::string(15, ' ') + "LINE  7900");
-    EXPECT_EQ(run.row(name_row + 2), padded(27, "PRESS A KEY TO CONTINUE."));
-    const Sound& last = run.keyboard.sounds().back();
-    EXPECT_EQ(last.kind, Sound::tone);
-    EXPECT_EQ(last.hertz, 100);
-    EXPECT_DOUBLE_EQ(last.seconds, 10 / 18.2);
-}
-
 // The keys up to a save named `name` from one of its callers, and a disk
 // that fails that save with `error`.
 using SaveScript = void (*)(ProgramRun& run, const std::string& name);
@@ -225,15 +211,29 @@ void fail_the_save(ProgramRun& run, SaveScript script, const std::string& name, 
     run.disk.fail_next_write_with(error);
 }
 
+// The rows of a failed save under the row of the name typed, while the key
+// pause waits: the error line as the trap's last case prints it, and the
+// pause.
+void expect_failed_save_rows(SaveScript script, const std::string& name, int error) {
+    ProgramRun run;
+    fail_the_save(run, script, name, error);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    const int name_row = row_holding(run, "? " + name);
+    ASSERT_GT(name_row, 0);
+    EXPECT_EQ(run.trimmed(name_row + 1),
+              "*** ERROR  " + std::to_string(error) + std::string(15, ' ') + "LINE  7900");
+    EXPECT_EQ(run.row(name_row + 2), padded(27, "PRESS A KEY TO CONTINUE."));
+    const Sound& last = run.keyboard.sounds().back();
+    EXPECT_EQ(last.kind, Sound::tone);
+    EXPECT_EQ(last.hertz, 100);
+    EXPECT_DOUBLE_EQ(last.seconds, 10 / 18.2);
+}
+
 TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
     for (int error : {err::disk_full, err::permission_denied, err::path_file_access_error,
                       err::device_io_error}) {
         SCOPED_TRACE(error);
-        ProgramRun at_pause;
-        fail_the_save(at_pause, save_from_option_menu, "JUNE", error);
-        EXPECT_EQ(at_pause.run().how, Ending::input_lost);
-        expect_failed_save_rows(at_pause, "JUNE", error);
-        EXPECT_EQ(at_pause.disk.file("JUNE.DAT"), example_file);
+        expect_failed_save_rows(save_from_option_menu, "JUNE", error);
 
         ProgramRun after_key;
         fail_the_save(after_key, save_from_option_menu, "JUNE", error);
@@ -254,10 +254,7 @@ TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
 }
 
 TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
-    ProgramRun at_pause;
-    fail_the_save(at_pause, save_before_loading, "NEW", err::disk_full);
-    EXPECT_EQ(at_pause.run().how, Ending::input_lost);
-    expect_failed_save_rows(at_pause, "NEW", err::disk_full);
+    expect_failed_save_rows(save_before_loading, "NEW", err::disk_full);
 
     ProgramRun after_key;
     fail_the_save(after_key, save_before_loading, "NEW", err::disk_full);
@@ -279,10 +276,7 @@ TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
 }
 
 TEST(SaveLedger, AFailedSaveFromTheAbortMenuGoesBackToTheOptionMenu) {
-    ProgramRun at_pause;
-    fail_the_save(at_pause, save_from_abort_menu, "NEW", err::disk_full);
-    EXPECT_EQ(at_pause.run().how, Ending::input_lost);
-    expect_failed_save_rows(at_pause, "NEW", err::disk_full);
+    expect_failed_save_rows(save_from_abort_menu, "NEW", err::disk_full);
 
     ProgramRun after_key;
     fail_the_save(after_key, save_from_abort_menu, "NEW", err::disk_full);

@@ -242,7 +242,8 @@ TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
 }
 
 TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any directory (the refused create covers it)";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any directory (the refused create stands in for it)";
     fs::create_directory("locked");
     put("locked/JUNE.DAT", "old");
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -262,7 +263,8 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     fs::create_hard_link("A.DAT", "B.DAT");
     write_calls = 0;
     PosixFileSystem disk({.write = &failing_once});
-    EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }), err::disk_full);
+    EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }),
+              err::disk_full);
     EXPECT_EQ(write_calls, 3) << "part of the new bytes, the failure, the old bytes";
     EXPECT_EQ(contents("B.DAT"), old_bytes);
     EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);

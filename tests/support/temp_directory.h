@@ -19,7 +19,8 @@ struct InTempDirectory : ::testing::Test {
     std::filesystem::path directory;
 
     void SetUp() override {
-        std::string path = (std::filesystem::temp_directory_path() / "abacora-files-XXXXXX").string();
+        std::string path =
+            (std::filesystem::temp_directory_path() / "abacora-files-XXXXXX").string();
         ASSERT_NE(::mkdtemp(path.data()), nullptr);
         directory = std::filesystem::canonical(path);
         std::filesystem::current_path(directory);
