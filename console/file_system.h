@@ -38,8 +38,10 @@ public:
     virtual std::uint64_t free_bytes() = 0;
     // Error 53 when the file does not exist.
     virtual std::unique_ptr<Reader> open_for_reading(const std::string& name) = 0;
-    // Replaces the file with `bytes` as one step: on any failure the old
-    // file is left as it was and the error is raised (61 for a full disk).
+    // Replaces the file with `bytes`, keeping what the name is (a link
+    // stays a link, a file with other names stays one file): on any failure
+    // the old file is left as it was, as far as the system lets the program
+    // put it back, and the error is raised (61 for a full disk).
     virtual void replace_file(const std::string& name, std::string_view bytes) = 0;
 };
 
