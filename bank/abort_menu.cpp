@@ -4,12 +4,12 @@
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int abort_menu_section = 9850;
 constexpr int choice_column = 35;
 
 constexpr float save_choice = 1;
@@ -34,7 +34,7 @@ bool is_valid_choice(float choice) { return choice > 0 && choice < abort_choice 
 }  // namespace
 
 void abort_or_restart(Program& program, BankState& bank) {
-    Section section(program, abort_menu_section);
+    Section section(program, sections::abort_menu);
     Screen& screen = program.screen();
     float choice = 0;
     do {

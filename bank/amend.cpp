@@ -8,16 +8,11 @@
 #include "console/line_input.h"
 #include "console/number_forms.h"
 #include "shell/key_wait.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int amend_section = 8600;
-constexpr int number_question_section = 9500;
-constexpr int scan_section = 9600;
-constexpr int key_section = 9700;
-constexpr int correction_section = 9800;
 
 // Codes of the keys the scan answers to: an extended key counts by its scan
 // code, so the capitals H, P, K and M move the scan as the cursor keys do.
@@ -65,7 +60,7 @@ float step_for(int code) {
 // its nearest whole number. The range test is made on the number itself, so
 // an answer too large for a whole number is refused like any other.
 float ask_entry_number(Program& program, int entry_count) {
-    Section section(program, number_question_section);
+    Section section(program, sections::amend_number_question);
     Screen& screen = program.screen();
     for (;;) {
         screen.tab(question_column);
@@ -123,7 +118,7 @@ void refuse_selection(Program& program) {
 // is refused once and lands on the new last one. On an empty ledger every
 // key but "/" is refused, as the range 1 to 0 holds nothing.
 void take_key(Program& program, Ledger& ledger, float& position, int code) {
-    Section section(program, key_section);
+    Section section(program, sections::amend_scan_keys);
     if (code == key_code::leave) return;
     float candidate = position + step_for(code);
     if (code == key_code::erase) erase_entry(program, ledger, position);
@@ -136,7 +131,7 @@ void take_key(Program& program, Ledger& ledger, float& position, int code) {
 
 // Scans until "." or "/" (or an extended key with the same code).
 void scan_ledger(Program& program, Ledger& ledger, float& position) {
-    Section section(program, scan_section);
+    Section section(program, sections::amend_scan);
     int code = 0;
     while (code != key_code::correct && code != key_code::leave) {
         show_entry(program, ledger, position);
@@ -152,7 +147,7 @@ std::string_view reference_refusal(ReferenceFault fault) {
 }
 
 void correct_entry(Program& program, Ledger& ledger, int n) {
-    Section section(program, correction_section);
+    Section section(program, sections::amend_correction);
     Screen& screen = program.screen();
     screen.line_end();
     screen.tab(question_column);
@@ -177,7 +172,7 @@ void correct_entry(Program& program, Ledger& ledger, int n) {
 }  // namespace
 
 void amend_and_erase(Program& program, BankState& bank) {
-    Section section(program, amend_section);
+    Section section(program, sections::amend);
     Ledger& ledger = bank.ledger;
     float position = ask_entry_number(program, ledger.entry_count);
     for (;;) {

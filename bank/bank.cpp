@@ -3,15 +3,12 @@
 #include "bank/bank_state.h"
 #include "bank/option_menu.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
-namespace {
-constexpr int tool_section = 1500;
-}
-
 void run_bank(Program& program) {
-    Section section(program, tool_section);
+    Section section(program, sections::bank_start);
     state_reset(program);
     BankState bank;
     program.console.select_text_mode();

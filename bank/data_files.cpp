@@ -7,16 +7,11 @@
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int listing_section = 6000;
-constexpr int name_prompt_section = 6200;
-constexpr int save_question_section = 6800;
-constexpr int load_section = 7200;
-constexpr int save_section = 7900;
 
 constexpr std::string_view data_file_pattern = "*.DAT";
 constexpr std::string_view data_file_extension = ".DAT";
@@ -43,7 +38,7 @@ bool is_valid_file_name(std::string_view name) {
 // "DATA FILES ON DISC = " and the listing. With the listing flag up, the
 // trap tells an empty directory from a missing file.
 void list_data_files(Program& program) {
-    Section section(program, listing_section);
+    Section section(program, sections::data_file_listing);
     Screen& screen = program.screen();
     program.listing_flag = 1;
     screen.line_end();
@@ -57,7 +52,7 @@ void list_data_files(Program& program) {
 // answer has 1 to 7 characters or is "/".
 void ask_file_name(Program& program, BankState& bank) {
     list_data_files(program);
-    Section section(program, name_prompt_section);
+    Section section(program, sections::file_name_prompt);
     program.listing_flag = 0;
     Screen& screen = program.screen();
     for (;;) {
@@ -100,7 +95,7 @@ void refuse_long_file(Program& program) {
 }
 
 void offer_save_before_loading(Program& program, BankState& bank) {
-    Section section(program, save_question_section);
+    Section section(program, sections::save_question);
     Screen& screen = program.screen();
     screen.line_end();
     screen.line_end();
@@ -114,7 +109,7 @@ void offer_save_before_loading(Program& program, BankState& bank) {
 
 void load_ledger(Program& program, BankState& bank) {
     if (bank.ledger.entry_count != 0) offer_save_before_loading(program, bank);
-    Section section(program, load_section);
+    Section section(program, sections::load);
     Screen& screen = program.screen();
     screen.tab(heading_column);
     screen.text("LOADING IN DATA.", End::line);
@@ -133,7 +128,7 @@ void load_ledger(Program& program, BankState& bank) {
 }
 
 void save_ledger(Program& program, BankState& bank) {
-    Section section(program, save_section);
+    Section section(program, sections::save);
     Screen& screen = program.screen();
     screen.tab(heading_column);
     screen.text("SAVING DATA.", End::line);

@@ -5,12 +5,12 @@
 
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int listing_section = 4500;
 constexpr float printout_option = 5;
 
 // The heading row stays put on row 1 while the entries scroll below it.
@@ -80,7 +80,7 @@ void list_entries(Program& program, BankState& bank) {
 }  // namespace
 
 void list_ledger(Program& program, BankState& bank) {
-    Section section(program, listing_section);
+    Section section(program, sections::ledger_listing);
     // A printer fault abandons the listing where it stood; either way the
     // viewport must be the whole screen again before the option menu, whose
     // new entries ask their question on row 1.

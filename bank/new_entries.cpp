@@ -6,16 +6,11 @@
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int new_entries_section = 2300;
-constexpr int reference_question_section = 2800;
-constexpr int next_row_section = 3700;
-constexpr int entry_limit_section = 4000;
-constexpr int bank_key_wait_section = 9300;
 
 // Typing stops short of entry 500, although the menu names 500 as the
 // maximum: a loaded ledger may hold 500 entries, typing makes at most 499.
@@ -69,7 +64,7 @@ void draw_heading(Screen& screen, const BankState& bank) {
 }
 
 void show_entry_limit(Program& program) {
-    Section section(program, entry_limit_section);
+    Section section(program, sections::entry_limit);
     Screen& screen = program.screen();
     program.console.tone(limit_tone_hertz, limit_tone_ticks);
     screen.set_colours(colour::light_red);
@@ -92,7 +87,7 @@ void refuse_reference(Program& program, int ledger_row, ReferenceFault fault) {
     screen.place_cursor(ledger_row, message_column);
     screen.text(fault_message(fault), End::line);
     {
-        Section section(program, bank_key_wait_section);
+        Section section(program, sections::bank_key_wait);
         key_wait(program);
     }
     screen.place_cursor(ledger_row, 1);
@@ -119,7 +114,7 @@ std::string read_reference(Program& program, int ledger_row, int entry) {
 // One entry on the ledger row: its reference, then its amount and the new
 // balance. An amount of 0 turns the entry into the end marker.
 void take_entry(Program& program, BankState& bank, int ledger_row) {
-    Section section(program, reference_question_section);
+    Section section(program, sections::reference_question);
     Screen& screen = program.screen();
     Ledger& ledger = bank.ledger;
     const int entry = ledger.entry_count;
@@ -138,7 +133,7 @@ void take_entry(Program& program, BankState& bank, int ledger_row) {
 }  // namespace
 
 void new_entries(Program& program, BankState& bank) {
-    Section section(program, new_entries_section);
+    Section section(program, sections::new_entries);
     Screen& screen = program.screen();
     Ledger& ledger = bank.ledger;
     bank.balance = balance_through(ledger, ledger.entry_count);
@@ -153,12 +148,12 @@ void new_entries(Program& program, BankState& bank) {
             return;
         }
         take_entry(program, bank, ledger_row);
-        Section next_row(program, next_row_section);
+        Section next_row(program, sections::next_ledger_row);
         ledger_row = screen.cursor_row();
     }
 
     // The slot that holds the end marker drops out of the ledger.
-    Section end_of_pass(program, next_row_section);
+    Section end_of_pass(program, sections::next_ledger_row);
     --ledger.entry_count;
     if (ledger.entry_count < 0) restart();
 }

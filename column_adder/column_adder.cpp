@@ -4,12 +4,12 @@
 #include "column_adder/sheet_menu.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int tool_section = 910;
 constexpr int title_row = 10;
 constexpr int title_column = 30;
 
@@ -31,7 +31,7 @@ void show_instructions(Screen& screen) {
 
 // One sheet from its instruction screen to the sheet menu's "R".
 void run_sheet(Program& program) {
-    Section section(program, tool_section);
+    Section section(program, sections::sheet_start);
     state_reset(program);
     Sheet sheet;
     show_instructions(program.screen());

@@ -1,4 +1,5 @@
 #include "column_adder/screen_printout.h"
+#include "shell/sections.h"
 
 #include <cstdint>
 #include <string_view>
@@ -7,14 +8,13 @@ namespace abacora {
 
 namespace {
 
-constexpr int printout_section = 1440;
 constexpr std::uint8_t carriage_return = 13;
 constexpr std::uint8_t form_feed = 12;
 
 }  // namespace
 
 void print_screen(Program& program, const Sheet& sheet) {
-    Section section(program, printout_section);
+    Section section(program, sections::sheet_printout);
     Printer& printer = program.console.printer();
     const Screen& screen = program.screen();
     printer.send(carriage_return);

@@ -10,14 +10,11 @@
 #include "console/number_forms.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int cell_section = 980;
-constexpr int figure_section = 1220;
-constexpr int refusal_section = 1280;
 
 // A sheet column ends once the current row reaches this.
 constexpr int column_end_row = 23;
@@ -67,7 +64,7 @@ void show_header(Program& program, Sheet& sheet) {
 // The figure in the figure field. The mark moves only when the figure lies
 // at least two rows below it.
 void show_figure(Program& program, Sheet& sheet, float value) {
-    Section section(program, figure_section);
+    Section section(program, sections::sheet_figure);
     Screen& screen = program.screen();
     screen.place_cursor(sheet.current_row, sheet.figure_column());
     screen.masked(figure_mask, value, End::line);
@@ -76,7 +73,7 @@ void show_figure(Program& program, Sheet& sheet, float value) {
 
 // "TOO BIG!" for a moment, then a zero figure in its place.
 void refuse_size(Program& program, const Sheet& sheet) {
-    Section section(program, refusal_section);
+    Section section(program, sections::sheet_size_refusal);
     Screen& screen = program.screen();
     screen.place_cursor(sheet.current_row, sheet.figure_column());
     screen.text("TOO BIG!", End::line);
@@ -93,7 +90,7 @@ enum class CellEnd { next, printed };
 // One cell: the figure or command typed after "? ", shown and added. An
 // entry that shows as a zero figure draws a beep.
 CellEnd take_cell(Program& program, Sheet& sheet) {
-    Section section(program, cell_section);
+    Section section(program, sections::sheet_cells);
     bool figure_shown = false;
     if (sheet.running_total == 0 && sheet.current_row == 1) show_header(program, sheet);
     program.screen().place_cursor(sheet.current_row, sheet.column_anchor - prompt_offset);

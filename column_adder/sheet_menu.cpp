@@ -6,14 +6,11 @@
 #include "column_adder/sheet_totals.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int finish_section = 980;
-constexpr int prompt_section = 1150;
-constexpr int key_loop_section = 1160;
 
 // The final total stands in a figure field of its own, one column left of
 // the sixth sheet column's.
@@ -22,7 +19,7 @@ constexpr int prompt_row = 23;
 constexpr int prompt_column = 72;
 
 void show_menu_prompt(Program& program) {
-    Section section(program, prompt_section);
+    Section section(program, sections::sheet_menu_prompt);
     program.screen().place_cursor(prompt_row, prompt_column);
     program.screen().text("S-P-R", End::line);
 }
@@ -33,7 +30,7 @@ enum class MenuChoice { new_sheet, printed };
 // A printout abandoned by a printer fault comes back here, to the keys,
 // without the prompt.
 MenuChoice take_menu_keys(Program& program, const Sheet& sheet) {
-    Section section(program, key_loop_section);
+    Section section(program, sections::sheet_menu_keys);
     for (;;) {
         const std::string menu_key = program.console.poll_key();
         if (menu_key.empty()) {
@@ -52,7 +49,7 @@ MenuChoice take_menu_keys(Program& program, const Sheet& sheet) {
 }  // namespace
 
 void finish_sheet(Program& program, Sheet& sheet) {
-    Section section(program, finish_section);
+    Section section(program, sections::sheet_end);
     if (sheet.running_total > 0) {
         sheet.column_anchor = final_total_anchor;
         sheet.current_row = total_row;

@@ -1,4 +1,5 @@
 #include "column_adder/sheet_totals.h"
+#include "shell/sections.h"
 
 #include <string_view>
 
@@ -6,8 +7,6 @@ namespace abacora {
 
 namespace {
 
-constexpr int total_section = 1350;
-constexpr int subtotal_section = 1400;
 constexpr double total_hertz = 1500;
 constexpr double subtotal_hertz = 800;
 constexpr double mark_ticks = 1;
@@ -23,7 +22,7 @@ void show_running_total(Program& program, const Sheet& sheet, std::string_view m
 }  // namespace
 
 void take_total(Program& program, Sheet& sheet) {
-    Section section(program, total_section);
+    Section section(program, sections::sheet_total);
     show_running_total(program, sheet, "T");
     sheet.running_total = 0;
     sheet.current_row = total_row;
@@ -31,7 +30,7 @@ void take_total(Program& program, Sheet& sheet) {
 }
 
 void take_subtotal(Program& program, Sheet& sheet) {
-    Section section(program, subtotal_section);
+    Section section(program, sections::sheet_subtotal);
     show_running_total(program, sheet, "S");
     program.console.tone(subtotal_hertz, mark_ticks);
 }

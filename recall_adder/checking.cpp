@@ -6,14 +6,12 @@
 #include "console/line_input.h"
 #include "console/number_forms.h"
 #include "recall_adder/adder_screen.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int check_section = 530;
-constexpr int adding_section = 630;
-constexpr int subtotal_rewrite_section = 830;
 constexpr int title_column = 24;
 
 void draw_check_heading(Screen& screen, float total_before) {
@@ -40,7 +38,7 @@ bool is_correction(const std::string& answer) {
 }
 
 void rewrite_subtotal(Program& program, AdderState& state, int slot) {
-    Section section(program, subtotal_rewrite_section);
+    Section section(program, sections::adder_check_subtotal);
     Screen& screen = program.screen();
     state.tape.write(slot, subtotal_text(state.running_total));
     // A subtotal slot's value is the total before its mark.
@@ -69,7 +67,7 @@ std::string ask_about_slot(Program& program, Tape& tape, int slot) {
 }  // namespace
 
 void check_tape(Program& program, AdderState& state) {
-    Section section(program, check_section);
+    Section section(program, sections::adder_check);
     Screen& screen = program.screen();
     std::string answer;
     screen.clear();
@@ -84,7 +82,7 @@ void check_tape(Program& program, AdderState& state) {
         else if (!ends_the_questions(answer))
             answer = ask_about_slot(program, state.tape, slot);
         if (!state.tape.is_subtotal(slot)) {
-            Section adding(program, adding_section);
+            Section adding(program, sections::adder_check_adding);
             state.running_total = add_to_total(state.running_total, state.tape.value(slot));
         }
     }

@@ -1,4 +1,5 @@
 #include "recall_adder/column_printout.h"
+#include "shell/sections.h"
 
 #include <cstdint>
 #include <string_view>
@@ -7,7 +8,6 @@ namespace abacora {
 
 namespace {
 
-constexpr int printout_section = 670;
 constexpr int columns_per_row = 5;
 constexpr int heading_column = 20;
 constexpr int final_total_column = 28;
@@ -36,7 +36,7 @@ void print_cell(Printer& printer, const Tape& tape, int slot) {
 }  // namespace
 
 void column_printout(Program& program, const AdderState& state) {
-    Section section(program, printout_section);
+    Section section(program, sections::adder_printout);
     program.screen().clear();
     Printer& printer = program.console.printer();
     // The cells cover the slots up to the last one rounded up to a whole row

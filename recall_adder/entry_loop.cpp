@@ -7,15 +7,11 @@
 #include "recall_adder/adder_screen.h"
 #include "recall_adder/checking.h"
 #include "recall_adder/totals_menu.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-
-constexpr int typed_line_section = 190;
-constexpr int too_big_key_section = 220;
-constexpr int zero_test_section = 240;
-constexpr int subtotal_section = 470;
 
 constexpr int prompt_column = 20;
 constexpr int running_total_column = 54;
@@ -52,7 +48,7 @@ void show_too_big_warning(Program& program) {
     program.console.beep();
     cursor_return(screen);
     screen.text("TOO BIG! PRESS A KEY", End::line);
-    Section section(program, too_big_key_section);
+    Section section(program, sections::adder_too_big_key);
     program.console.wait_key();  // whatever key it is, it only ends the warning
     cursor_return(screen);
     screen.blanks(warning_blanks);
@@ -60,7 +56,7 @@ void show_too_big_warning(Program& program) {
 }
 
 void take_subtotal(Program& program, AdderState& state) {
-    Section section(program, subtotal_section);
+    Section section(program, sections::adder_subtotal);
     Screen& screen = program.screen();
     state.tape.write(state.next_slot, subtotal_text(state.running_total));
     screen.tab(subtotal_label_column);
@@ -93,14 +89,14 @@ Pass take_typed_line(Program& program, AdderState& state) {
     std::string line;
     Judgement judgement;
     {
-        Section section(program, typed_line_section);
+        Section section(program, sections::adder_typed_line);
         screen.tab(prompt_column);
         line = read_text_item(program.console, "");
         state.tape.write(slot, line);
         judgement = judge(line);
         if (judgement.too_big) show_too_big_warning(program);
     }
-    Section section(program, zero_test_section);
+    Section section(program, sections::adder_zero_test);
     const bool is_zero_line = !judgement.too_big && judgement.value == 0 &&
                               !keys::is_letter(line, 'S') && !keys::is_letter(line, 'T');
     if (is_zero_line) program.console.beep();

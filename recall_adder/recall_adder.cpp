@@ -4,12 +4,12 @@
 #include "recall_adder/adder_state.h"
 #include "recall_adder/entry_loop.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int tool_start_section = 120;
 constexpr int title_column = 27;
 constexpr int starting_total_column = 25;
 constexpr int total_heading_column = 60;
@@ -32,7 +32,7 @@ void draw_heading(Screen& screen, const Tape& tape) {
 // a print command that fails as the printer closes is reported on the
 // screen the user has just left and the heading still stands on row 1.
 void start_tool(Program& program, AdderState& state) {
-    Section section(program, tool_start_section);
+    Section section(program, sections::adder_start);
     state_reset(program);
     program.screen().clear();
     state.tape.write(starting_total_slot, number_text(state.running_total));

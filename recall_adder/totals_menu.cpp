@@ -8,12 +8,12 @@
 #include "recall_adder/column_printout.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int final_total_section = 370;
 constexpr int final_total_label_column = 29;
 constexpr int limit_column = 3;
 constexpr double final_total_hertz = 1500;
@@ -47,7 +47,7 @@ void show_final_total(Program& program, AdderState& state) {
 }  // namespace
 
 void final_total_routine(Program& program, AdderState& state) {
-    Section section(program, final_total_section);
+    Section section(program, sections::adder_final_total);
     for (;;) {
         show_final_total(program, state);
         const float answer = read_number_item(program.console, menu_prompt, PromptMark::omitted);

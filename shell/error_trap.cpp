@@ -2,12 +2,12 @@
 
 #include "shell/key_wait.h"
 #include "shell/restart.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
 
-constexpr int trap_section = 9900;
 constexpr double error_tone_hertz = 100;
 constexpr double error_tone_ticks = 10;
 
@@ -22,7 +22,7 @@ void trap_steps(Program& program, Steps&& steps) {
     try {
         steps();
     } catch (const RunError& inner) {
-        program.console.fatal_error(inner.number, trap_section);
+        program.console.fatal_error(inner.number, sections::error_trap);
     }
 }
 

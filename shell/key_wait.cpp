@@ -1,9 +1,9 @@
 #include "shell/key_wait.h"
+#include "shell/sections.h"
 
 namespace abacora {
 
 namespace {
-constexpr int key_pause_section = 9100;
 constexpr int key_pause_column = 27;
 }  // namespace
 
@@ -13,7 +13,7 @@ void key_wait(Program& program) {
 }
 
 void key_pause(Program& program) {
-    Section section(program, key_pause_section);
+    Section section(program, sections::key_pause);
     program.screen().tab(key_pause_column);
     program.screen().text("PRESS A KEY TO CONTINUE.", End::line);
     key_wait(program);
