@@ -22,10 +22,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/headless_platform.h"
+#include "console/testing/headless_platform.h"
 #include "console/line_input.h"
-#include "console/memory_file_system.h"
+#include "console/testing/memory_file_system.h"
 #include "console/run_error.h"
+#include "console/testing/memory_printer_port.h"
 
 namespace {
 

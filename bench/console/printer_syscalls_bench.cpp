@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_platform.h"
-#include "console/memory_file_system.h"
+#include "console/testing/headless_platform.h"
+#include "console/testing/memory_file_system.h"
 #include "console/number_forms.h"
 #include "console/printer_port.h"
 #include "shell/startup.h"

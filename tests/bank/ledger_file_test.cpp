@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bank/ledger_file.h"
-#include "console/memory_file_system.h"
+#include "console/testing/memory_file_system.h"
 #include "console/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/temp_directory.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/data_files.h"
-#include "console/memory_file_system.h"
+#include "console/testing/memory_file_system.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_platform.h"
-#include "console/memory_file_system.h"
+#include "console/testing/headless_platform.h"
+#include "console/testing/memory_file_system.h"
+#include "console/testing/memory_printer_port.h"
 
 namespace abacora {
 namespace {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_platform.h"
-#include "console/memory_file_system.h"
+#include "console/testing/headless_platform.h"
+#include "console/testing/memory_file_system.h"
 #include "console/printer.h"
+#include "console/testing/memory_printer_port.h"
 #include "shell/startup.h"
 #include "tests/support/screen_rows.h"
 

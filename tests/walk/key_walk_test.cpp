@@ -42,9 +42,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/memory_file_system.h"
+#include "console/testing/memory_file_system.h"
 #include "console/platform.h"
 #include "console/printer.h"
+#include "console/testing/memory_printer_port.h"
 #include "shell/startup.h"
 #include "tests/support/program_run.h"
 

@@ -1,4 +1,4 @@
-#include "console/headless_platform.h"
+#include "console/testing/headless_platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "console/memory_file_system.h"
+#include "console/testing/memory_file_system.h"
 
 #include <algorithm>
 #include <utility>
