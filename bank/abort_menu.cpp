@@ -1,6 +1,6 @@
 #include "bank/abort_menu.h"
 
-#include "bank/data_files.h"
+#include "bank/ledger_files.h"
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"

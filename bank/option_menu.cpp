@@ -5,7 +5,7 @@
 
 #include "bank/abort_menu.h"
 #include "bank/amend.h"
-#include "bank/data_files.h"
+#include "bank/ledger_files.h"
 #include "bank/ledger_listing.h"
 #include "bank/new_entries.h"
 #include "console/line_input.h"

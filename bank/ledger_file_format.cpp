@@ -1,4 +1,4 @@
-#include "bank/ledger_file.h"
+#include "bank/ledger_file_format.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "bank/data_files.h"
+#include "bank/ledger_files.h"
 
 #include <string_view>
 #include <utility>
 
-#include "bank/ledger_file.h"
+#include "bank/ledger_file_format.h"
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"

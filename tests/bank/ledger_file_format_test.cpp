@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bank/ledger_file.h"
+#include "bank/ledger_file_format.h"
 #include "console/testing/memory_file_system.h"
 #include "console/posix_file_system.h"
 #include "console/run_error.h"
