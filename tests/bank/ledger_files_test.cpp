@@ -13,6 +13,7 @@ using testing::menu_draws;
 using testing::open_bank;
 using testing::padded;
 using testing::ProgramRun;
+using testing::row_of;
 using testing::shows_option_menu;
 using testing::type_entry;
 
@@ -439,6 +440,8 @@ TEST(LoadLedger, EmptyFileClearsEntryZero) {
     answer(run, "1");
     run.run();
     EXPECT_EQ(row_holding(run, "OPENING"), 0);
+    // New entries show entry 0 on row 3: an empty reference, no balance yet.
+    EXPECT_EQ(run.row(3), row_of({{15, "No. 0"}, {50, "      0.00"}}));
 }
 
 TEST(LoadLedger, FileOfMoreThan501LinesIsRefusedAndChangesNothing) {

@@ -12,6 +12,7 @@
 #include "console/data_files.h"
 #include "console/posix_file_system.h"
 #include "console/run_error.h"
+#include "tests/support/as_another_user.h"
 #include "tests/support/temp_directory.h"
 
 namespace abacora {
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::InTempDirectory;
+using testing::ran_again_as_nobody;
 
 int error_of(auto&& action) {
     try {
@@ -159,7 +161,7 @@ TEST_F(InTempDirectory, AReplacedFileKeepsItsPermissions) {
 }
 
 TEST_F(InTempDirectory, AProtectedFileIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    if (ran_again_as_nobody()) return;
     PosixFileSystem disk;
     put("LOCKED.DAT", "old");
     fs::permissions("LOCKED.DAT", fs::perms::owner_read);
@@ -242,8 +244,7 @@ TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
 }
 
 TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any directory (the refused create stands in for it)";
+    if (ran_again_as_nobody()) return;
     fs::create_directory("locked");
     put("locked/JUNE.DAT", "old");
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
