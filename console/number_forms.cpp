@@ -516,6 +516,17 @@ std::string mask_text(std::string_view mask, double value) {
     return masked_text(mask, held_digits_of(value), double_format.exponent_letter);
 }
 
+std::string decimal_text(float value, int decimals) {
+    Decimal d = held_digits_of(value);
+    round_to_places(d, decimals);
+    const int k = d.integer_places();
+    std::string out;
+    if (d.negative) out += '-';
+    if (k <= 0) out += '0';
+    append_fixed(out, d, k, MaskField{.decimals = decimals, .point = decimals > 0});
+    return out;
+}
+
 double numeric_value(std::string_view text) {
     const NumberReading reading = NumberScanner(text).read();
     if (reading.error != 0) throw RunError{reading.error};

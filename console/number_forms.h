@@ -55,6 +55,12 @@ float to_single(double value);
 std::string mask_text(std::string_view mask, float value);
 std::string mask_text(std::string_view mask, double value);
 
+// The value in plain decimal with `decimals` places (0 or more), rounded as
+// a mask rounds it: a "-" for a negative value (also one that rounds to
+// zero), a "0" before the point when there is no other digit there, no
+// grouping and no "%" forms however wide the value is.
+std::string decimal_text(float value, int decimals);
+
 // The numeric value of a text: blanks, tabs and line ends skipped inside a
 // decimal number, "&H" hexadecimal and "&O"/"&" octal, the type marks
 // "#", "!", "%" and "&" (after the number, blanks skipped). Raises error 13

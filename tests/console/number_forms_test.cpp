@@ -262,6 +262,32 @@ TEST(MaskText, EmptyOrMalformedMaskIsIllegal) {
         EXPECT_EQ(error_of([&] { mask_text(mask, 1.0f); }), err::illegal_function_call) << mask;
 }
 
+TEST(DecimalText, RoundsAsTheMaskDoesWithoutItsFieldGroupingOrOverflowForms) {
+    struct Case {
+        float value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, 2, "0.00"},
+        {-0.0f, 2, "0.00"},
+        {0.5f, 2, "0.50"},
+        {-1234.5f, 2, "-1234.50"},
+        {0.125f, 2, "0.13"},
+        {2.675f, 2, "2.67"},  // held just below the half
+        {-0.001f, 2, "-0.00"},
+        {-0.006f, 2, "-0.01"},
+        {999.996f, 2, "1000.00"},
+        {1234567.8f, 2, "1234567.75"},  // the digits the single holds
+        {-1e10f, 2, "-10000000000.00"},
+        {3.4028235e38f, 2, "340282346638528900000000000000000000000.00"},
+        {12.5f, 0, "13"},
+        {0.4f, 0, "0"},
+        {0.25f, 1, "0.3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decimal_text(c.value, c.decimals), c.text) << c.text;
+}
+
 // ---- Numeric value of a text ----
 
 TEST(NumericValue, ReadsTheNumberAtTheStart) {
