@@ -1,10 +1,14 @@
 // Abacora: a recall adder, a six-column adder and a bank statement
 // reconciliation for one person at a text terminal.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "bank/ledger_export.h"
 #include "console/console.h"
 #include "console/posix_file_system.h"
 #include "console/printer_port.h"
@@ -12,15 +16,31 @@
 #include "shell/command_line.h"
 #include "shell/startup.h"
 
+namespace {
+
+// An answer given without the terminal. Standard output gets every byte (a
+// ledger's references may hold any byte) or the run fails, so that a full
+// disk never passes for a whole export.
+int answer_without_terminal(const std::string& output, const std::string& errors, int status) {
+    std::fputs(errors.c_str(), stderr);
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "abacora: standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace abacora;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const CommandLineAnswer answer = answer_command_line(arguments);
-    if (!answer.starts_program) {
-        std::fputs(answer.output.c_str(), stdout);
-        std::fputs(answer.errors.c_str(), stderr);
-        return answer.exit_status;
+    if (answer.export_file) {
+        const LedgerExport exported = export_ledger(*answer.export_file);
+        return answer_without_terminal(exported.csv, exported.refusal, exported.exit_status);
     }
+    if (!answer.starts_program) return answer_without_terminal(answer.output, answer.errors, answer.exit_status);
 
     TerminalPlatform terminal;
     if (!terminal.is_open()) return 1;

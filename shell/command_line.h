@@ -1,9 +1,10 @@
 #pragma once
-// What the program makes of its command line. It takes no arguments of its
-// own; like every GNU program it answers --help and --version on standard
-// output, and refuses anything else with exit status 2, before it touches
-// the terminal.
+// What the program makes of its command line. Like every GNU program it
+// answers --help and --version on standard output; --export FILE asks for a
+// data file's ledger as CSV; anything else is refused with exit status 2.
+// All of it is decided before the terminal is touched.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,12 +18,17 @@ struct CommandLineAnswer {
     std::string output;
     std::string errors;
     int exit_status = 0;
+    // The data file that --export names, as given: the program exports it
+    // instead of starting, and the fields above are not used.
+    std::optional<std::string> export_file;
 };
 
 // The answer to the arguments after the program's name. They are taken in
 // order and the first that decides wins, so "--help --bad" helps and
 // "--bad --help" is refused. Long options may be shortened to any prefix
-// ("--he", "--v"); "--" ends the options.
+// ("--he", "--v"); "--" ends the options. --export takes the next argument
+// as its file, or the text after "=" ("--export=june.DAT"), and nothing may
+// follow it.
 CommandLineAnswer answer_command_line(std::span<const std::string_view> arguments);
 
 }  // namespace abacora

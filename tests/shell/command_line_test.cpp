@@ -1,5 +1,6 @@
-// The command line: --help and --version answer on standard output, anything
-// else is refused on standard error with status 2, nothing starts the program.
+// The command line: --help and --version answer on standard output, --export
+// names a file to export, anything else is refused on standard error with
+// status 2, and only no argument starts the program.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ TEST(CommandLine, HelpShowsUsageOptionsAndEnvironmentOnStandardOutput) {
     EXPECT_EQ(answer.exit_status, 0);
     EXPECT_EQ(answer.errors, "");
     EXPECT_TRUE(answer.output.starts_with("Usage: abacora [OPTION]\n")) << answer.output;
-    for (std::string_view part : {"--help", "--version", "ABACORA_PRINTER", "ESCDELAY", "NO_COLOR", "*.DAT"})
+    for (std::string_view part :
+         {"--export FILE", "--help", "--version", "ABACORA_PRINTER", "ESCDELAY", "NO_COLOR", "*.DAT"})
         EXPECT_TRUE(contains(answer.output, part)) << part;
     EXPECT_TRUE(answer.output.ends_with("\n"));
 }
@@ -70,6 +72,11 @@ TEST(CommandLine, AnythingElseIsRefusedWithStatusTwo) {
         {{"JUNE.DAT"}, "abacora: extra operand 'JUNE.DAT'"},
         {{"-"}, "abacora: extra operand '-'"},
         {{"--", "--help"}, "abacora: extra operand '--help'"},
+        {{"--export"}, "abacora: option '--export' requires an argument"},
+        {{"--exportx=june.DAT"}, "abacora: unrecognized option '--exportx=june.DAT'"},
+        {{"--export", "june.DAT", "july.DAT"}, "abacora: extra operand 'july.DAT'"},
+        {{"--export=june.DAT", "--help"}, "abacora: extra operand '--help'"},
+        {{"--", "--export", "june.DAT"}, "abacora: extra operand '--export'"},
     };
     for (const Case& c : cases) {
         const CommandLineAnswer answer = answer_to(c.arguments);
@@ -78,6 +85,29 @@ TEST(CommandLine, AnythingElseIsRefusedWithStatusTwo) {
         EXPECT_EQ(answer.output, "") << c.first_line;
         EXPECT_EQ(answer.errors, c.first_line + "\nTry 'abacora --help' for more information.\n");
     }
+}
+
+TEST(CommandLine, ExportTakesTheNextArgumentOrTheTextAfterTheEqualsSignAsItsFile) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"--export", "june.DAT"}, "june.DAT"},
+        {{"--export=june.DAT"}, "june.DAT"},
+        {{"--ex", "a/b c.DAT"}, "a/b c.DAT"},
+        {{"--e=x=y"}, "x=y"},
+        {{"--export", "--help"}, "--help"},
+        {{"--export="}, ""},
+        {{"--export", "june.DAT", "--"}, "june.DAT"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineAnswer answer = answer_to(c.arguments);
+        EXPECT_FALSE(answer.starts_program) << c.file;
+        EXPECT_EQ(answer.export_file, c.file);
+    }
+    EXPECT_EQ(answer_to({"--help", "--export", "june.DAT"}).output, answer_to({"--help"}).output);
+    EXPECT_EQ(answer_to({"--help"}).export_file, std::nullopt);
 }
 
 }  // namespace

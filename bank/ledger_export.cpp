@@ -1,0 +1,98 @@
+#include "bank/ledger_export.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "bank/bank_state.h"
+#include "bank/ledger_file_format.h"
+#include "console/data_files.h"
+#include "console/number_forms.h"
+#include "console/posix_file_system.h"
+#include "console/run_error.h"
+
+namespace abacora {
+
+namespace {
+
+constexpr std::string_view header = "entry,reference,kind,amount,balance";
+constexpr std::string_view line_ending = "\r\n";
+constexpr std::string_view needs_quotes = ",\"\r\n";
+constexpr int money_decimals = 2;
+constexpr int refused_status = 1;
+// Entry 0 is outside the ledger.
+constexpr int most_entries = ledger_slots - 1;
+
+// The data file's first line is entry 0, so entry n stands on line n + 1
+// (counted so while no quoted reference holds a line end).
+int line_of_entry(std::size_t entry) { return static_cast<int>(entry) + 1; }
+
+std::string error_reason(int number) {
+    return std::string(error_text(number)) + " (error " + std::to_string(number) + ")";
+}
+
+LedgerExport refused(const std::string& path, int line, const std::string& reason) {
+    return {"", "abacora: " + path + ": line " + std::to_string(line) + ": " + reason + "\n",
+            refused_status};
+}
+
+// The name to read: a path's last part, after changing to its directory.
+std::string name_in_its_directory(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return path;
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    if (::chdir(directory.c_str()) != 0) throw RunError{file_error_number(errno)};
+    return path.substr(slash + 1);
+}
+
+// A field as CSV has it: in double quotes, each of its own doubled, when it
+// holds a comma, a double quote or a line end.
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(needs_quotes) == std::string_view::npos) return std::string(text);
+    std::string field = "\"";
+    for (const char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
+std::string csv_row(std::size_t entry, const std::string& reference, float amount, float balance) {
+    return std::to_string(entry) + "," + csv_field(reference) + "," +
+           (is_credit(reference) ? "credit" : "cheque") + "," +
+           decimal_text(amount, money_decimals) + "," + decimal_text(balance, money_decimals) +
+           std::string(line_ending);
+}
+
+}  // namespace
+
+LedgerExport export_ledger(const std::string& path) {
+    EntriesRead read;
+    // The entry whose balance is being taken; 0 while the file is read.
+    std::size_t summing = 0;
+    // The export's own error trap: a run-time error ends it with a refusal
+    // that says at which line and why.
+    try {
+        PosixFileSystem disk;
+        DataFiles files(disk);
+        read_data_file(files, name_in_its_directory(path), read);
+        if (!read.fits)
+            return refused(path, line_of_entry(read.references.size()),
+                           "more than " + std::to_string(most_entries) + " entries");
+        std::string csv = std::string(header) + std::string(line_ending);
+        float balance = 0;
+        for (summing = 1; summing < read.references.size(); ++summing) {
+            balance = balance_after(balance, read.references[summing], read.amounts[summing]);
+            csv += csv_row(summing, read.references[summing], read.amounts[summing], balance);
+        }
+        return {csv, "", 0};
+    } catch (const RunError& error) {
+        if (summing != 0)
+            return refused(path, line_of_entry(summing), error_reason(error.number) + " in the balance");
+        return refused(path, line_of_entry(read.references.size()), error_reason(error.number));
+    }
+}
+
+}  // namespace abacora
