@@ -16,7 +16,10 @@
 //    it) gives a text at least as wide as the mask, exactly as wide unless it
 //    starts with "%", made only of blanks, digits, "-", ",", ".", "%", the
 //    exponent letter and its sign; any other mask, the empty one included,
-//    raises error 5 (when the value is finite; a NaN raises 6 first).
+//    raises error 5 (when the value is finite; a NaN raises 6 first);
+//  - the decimal text of a finite single with two places is its text
+//    through a mask wide enough for every single, without the blanks and
+//    commas.
 
 #include <cmath>
 #include <cstddef>
@@ -140,6 +143,18 @@ void check_mask(std::string_view mask, T value, char exponent_letter) {
     require(text.find_first_not_of(allowed) == std::string::npos);
 }
 
+// Room before the point for the 39 digits of the largest single, their
+// commas and a minus sign.
+const std::string widest_money_mask = "," + std::string(59, '#') + ".##";
+
+void check_decimal(float value) {
+    if (!std::isfinite(value)) return;
+    std::string masked = abacora::mask_text(widest_money_mask, value);
+    std::erase(masked, ' ');
+    std::erase(masked, ',');
+    require(abacora::decimal_text(value, 2) == masked);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -151,5 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_double(dbl);
     check_mask(mask, single, 'E');
     check_mask(mask, dbl, 'D');
+    check_decimal(single);
     return 0;
 }
