@@ -204,10 +204,10 @@ bool DataFiles::at_end() {
 }
 
 void DataFiles::close_all() {
-    const Mode mode = std::exchange(mode_, Mode::closed);
-    reader_.reset();
+    const bool writing = mode_ == Mode::writing;
     const std::string written = std::exchange(written_, {});
-    if (mode == Mode::writing) file_system_.replace_file(name_, written);
+    abandon();
+    if (writing) file_system_.replace_file(name_, written);
 }
 
 void DataFiles::abandon() {

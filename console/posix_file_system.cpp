@@ -91,7 +91,8 @@ std::string linked_file(const std::string& name) {
     }
 }
 
-// The file that a save replaces; none for a new file.
+// The regular file at `path`: the one a save replaces or a load reads; none
+// when there is no file of that name.
 std::optional<struct stat> existing_file(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -131,12 +132,7 @@ int open_regular(const std::string& path, int access) {
 }
 
 int open_regular_file(const std::string& name) {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
-        if (errno == ENOENT) throw RunError{err::file_not_found};
-        raise_errno(errno);
-    }
-    if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
+    if (!existing_file(name)) throw RunError{err::file_not_found};
     return open_regular(name, O_RDONLY);
 }
 

@@ -3,57 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "console/print_command.h"
+#include "tests/support/processes.h"
 
 namespace abacora {
 namespace {
 
-// The children of this process and the state letter of each (R, S, Z...),
-// as /proc shows them.
-std::map<pid_t, char> children() {
-    std::map<pid_t, char> found;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return found;
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
-        const std::size_t after_name = line.rfind(')');
-        if (after_name == std::string::npos) continue;
-        char state = 0;
-        pid_t parent = 0;
-        std::istringstream rest(line.substr(after_name + 1));
-        rest >> state >> parent;
-        if (parent == getpid()) found[pid] = state;
-    }
-    closedir(proc);
-    return found;
-}
+using testing::children_of;
+using testing::within;
 
-// Polls, for at most five seconds, until `done` holds.
-template <class Condition>
-bool within_seconds(Condition done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+std::map<pid_t, char> children() { return children_of(getpid()); }
 
 TEST(PrintCommand, OneThatOutlivesTheWaitIsLetGoAndCollectedWhenItEnds) {
     auto command = PrintCommand::start("exec sleep 30");
@@ -66,7 +31,7 @@ TEST(PrintCommand, OneThatOutlivesTheWaitIsLetGoAndCollectedWhenItEnds) {
     EXPECT_NE(state, 'Z');
 
     kill(pid, SIGKILL);
-    EXPECT_TRUE(within_seconds([pid = pid] { return !children().contains(pid); }))
+    EXPECT_TRUE(within(5, [pid = pid] { return !children().contains(pid); }))
         << "left a zombie, state " << children()[pid];
 }
 

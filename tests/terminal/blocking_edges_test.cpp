@@ -12,14 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/pty_process.h"
 
 namespace abacora::testing {
@@ -35,44 +33,25 @@ bool ended_with(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// Polls, for at most `seconds`, until `done` holds.
-template <class Condition>
-bool within(double seconds, Condition done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+// What a descriptor of a process refers to, as /proc names it
+// ("pipe:[1234]", a path, ...); "" when it is not open.
+std::string descriptor_of(pid_t pid, int fd) {
+    char target[256];
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
 }
 
-// The fields of /proc/PID/stat after the name: state, then the parent.
-struct ProcessStatus {
-    char state = 0;
-    pid_t parent = 0;
-};
-
-std::optional<ProcessStatus> status_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
-    const std::size_t after_name = line.rfind(')');
-    if (after_name == std::string::npos) return std::nullopt;
-    ProcessStatus status;
-    std::istringstream(line.substr(after_name + 1)) >> status.state >> status.parent;
-    return status;
-}
-
-std::set<pid_t> children_of(pid_t parent) {
-    std::set<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return found;
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (const auto status = pid > 0 ? status_of(pid) : std::nullopt; status && status->parent == parent)
-            found.insert(pid);
-    }
-    closedir(proc);
+// Whether a process holds a descriptor that refers to `target`.
+bool holds(pid_t pid, const std::string& target) {
+    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* fds = opendir(directory.c_str());
+    if (fds == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(fds))
+        if (const int fd = std::atoi(entry->d_name); entry->d_name[0] != '.' && descriptor_of(pid, fd) == target)
+            found = true;
+    closedir(fds);
     return found;
 }
 
@@ -173,8 +152,12 @@ TEST_F(BlockingEdgesTest, OneSigtermEndsTheWaitForAPrintCommand) {
     auto program = start("|exec sleep 30");
     print_a_sheet(*program);
     ASSERT_TRUE(program->read_until("S-P-R"));
+    const std::map<pid_t, char> commands = children_of(program->pid());
+    ASSERT_EQ(commands.size(), 1u);
+    const std::string command_input = descriptor_of(commands.begin()->first, STDIN_FILENO);
     program->type("S");  // the restart closes the printer and waits for the command
-    program->read_until("never", 0.3);  // a moment for the program to be in that wait
+    // The program waits for the command once it has closed the command's input.
+    ASSERT_TRUE(within(5, [&] { return !holds(program->pid(), command_input); }));
     program->send_signal(SIGTERM);
     EXPECT_TRUE(ended_by(program->wait_for_end(1), SIGTERM));
     EXPECT_TRUE(is_cooked(program->modes()));
@@ -207,9 +190,9 @@ TEST_F(BlockingEdgesTest, SlowPrintCommandIsLetGoAndCollectedWithoutAZombie) {
     program->forget_output();
     program->type("S");
     EXPECT_TRUE(program->read_until(title_line, 10)) << "the screen froze with the print command";
-    const std::set<pid_t> commands = children_of(program->pid());
+    const std::map<pid_t, char> commands = children_of(program->pid());
     ASSERT_EQ(commands.size(), 1u) << "the command should still run on its own";
-    const pid_t command = *commands.begin();
+    const pid_t command = commands.begin()->first;
     kill(command, SIGKILL);
     EXPECT_TRUE(within(5, [&] { return !status_of(command); })) << "left as a zombie";
     program->type("4");

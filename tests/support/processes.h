@@ -1,0 +1,64 @@
+#pragma once
+// Other processes as /proc shows them, for the tests that start real ones:
+// what a process is doing, which children it has, and a bounded poll for a
+// condition on them.
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace abacora::testing {
+
+// The fields of /proc/PID/stat after the name: the state letter (R, S,
+// Z, ...) and the parent.
+struct ProcessStatus {
+    char state = 0;
+    pid_t parent = 0;
+};
+
+// None once the process has gone, zombies included only while they last.
+inline std::optional<ProcessStatus> status_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // The name may hold blanks, so the fields are read after its ')'.
+    const std::size_t after_name = line.rfind(')');
+    if (after_name == std::string::npos) return std::nullopt;
+    ProcessStatus status;
+    std::istringstream(line.substr(after_name + 1)) >> status.state >> status.parent;
+    return status;
+}
+
+// The children of `parent`, each with its state letter.
+inline std::map<pid_t, char> children_of(pid_t parent) {
+    std::map<pid_t, char> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        if (const auto status = status_of(pid); status && status->parent == parent) found[pid] = status->state;
+    }
+    closedir(proc);
+    return found;
+}
+
+// Polls, for at most `seconds`, until `done` holds.
+template <class Condition>
+bool within(double seconds, Condition done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace abacora::testing
