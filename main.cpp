@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/ledger_export.h"
 #include "console/console.h"
-#include "console/posix_file_system.h"
-#include "console/printer_port.h"
+#include "console/system/posix_file_system.h"
+#include "console/system/printer_port.h"
 #include "console/terminal/terminal_platform.h"
-#include "shell/command_line.h"
-#include "shell/startup.h"
+#include "program/command_line.h"
+#include "program/data_file_export.h"
+#include "program/startup.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const CommandLineAnswer answer = answer_command_line(arguments);
     if (answer.export_file) {
-        const LedgerExport exported = export_ledger(*answer.export_file);
+        const LedgerExport exported = export_data_file(*answer.export_file);
         return answer_without_terminal(exported.csv, exported.refusal, exported.exit_status);
     }
     if (!answer.starts_program) return answer_without_terminal(answer.output, answer.errors, answer.exit_status);

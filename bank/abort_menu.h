@@ -2,7 +2,7 @@
 // Option 7: save the entries, erase them, or abort to the title screen.
 
 #include "bank/bank_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

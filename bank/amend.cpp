@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/line_input.h"
-#include "console/number_forms.h"
+#include "console/number_conversions.h"
 #include "shell/key_wait.h"
 #include "shell/sections.h"
 

@@ -2,7 +2,7 @@
 // Option 6: scan the ledger by entry number, correct an entry or erase it.
 
 #include "bank/bank_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

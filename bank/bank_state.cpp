@@ -1,6 +1,6 @@
 #include "bank/bank_state.h"
 
-#include "console/number_forms.h"
+#include "console/number_conversions.h"
 
 namespace abacora {
 

@@ -1,15 +1,11 @@
 #include "bank/ledger_export.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 
 #include "bank/bank_state.h"
 #include "bank/ledger_file_format.h"
 #include "console/data_files.h"
 #include "console/number_forms.h"
-#include "console/posix_file_system.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -37,15 +33,6 @@ LedgerExport refused(const std::string& path, int line, const std::string& reaso
             refused_status};
 }
 
-// The name to read: a path's last part, after changing to its directory.
-std::string name_in_its_directory(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return path;
-    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-    if (::chdir(directory.c_str()) != 0) throw RunError{file_error_number(errno)};
-    return path.substr(slash + 1);
-}
-
 // A field as CSV has it: in double quotes, each of its own doubled, when it
 // holds a comma, a double quote or a line end.
 std::string csv_field(std::string_view text) {
@@ -68,16 +55,15 @@ std::string csv_row(std::size_t entry, const std::string& reference, float amoun
 
 }  // namespace
 
-LedgerExport export_ledger(const std::string& path) {
+LedgerExport export_ledger(FileSystem& directory, const std::string& name, const std::string& path) {
     EntriesRead read;
     // The entry whose balance is being taken; 0 while the file is read.
     std::size_t summing = 0;
     // The export's own error trap: a run-time error ends it with a refusal
     // that says at which line and why.
     try {
-        PosixFileSystem disk;
-        DataFiles files(disk);
-        read_data_file(files, name_in_its_directory(path), read);
+        DataFiles files(directory);
+        read_data_file(files, name, read);
         if (!read.fits)
             return refused(path, line_of_entry(read.references.size()),
                            "more than " + std::to_string(most_entries) + " entries");

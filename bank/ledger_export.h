@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "console/file_system.h"
+
 namespace abacora {
 
 // What exporting a data file gives: the whole CSV for standard output and
@@ -16,11 +18,8 @@ struct LedgerExport {
     int exit_status = 0;
 };
 
-// The ledger of the data file at `path`, a name in the current directory or
-// a path to one. The load reads names in the current directory, so a path's
-// file is read in its own directory, which stays the current one: the
-// export is the whole of the program's run. The refusal names the file as
-// `path` gives it.
-LedgerExport export_ledger(const std::string& path);
+// The ledger of the data file `name` in `directory`, found there as the
+// load finds a name. The refusal names the file as `path` gives it.
+LedgerExport export_ledger(FileSystem& directory, const std::string& name, const std::string& path);
 
 }  // namespace abacora

@@ -3,9 +3,10 @@
 #include <string_view>
 #include <utility>
 
+#include "bank/file_recoveries.h"
 #include "bank/ledger_file_format.h"
+#include "console/directory_listing.h"
 #include "console/line_input.h"
-#include "shell/error_trap.h"
 #include "shell/key_wait.h"
 #include "shell/sections.h"
 
@@ -45,7 +46,7 @@ void list_data_files(Program& program) {
     screen.tab(message_column);
     screen.text("DATA FILES ON DISC = ", End::line);
     continue_after_empty_listing(
-        program, [&] { program.console.files().list(screen, data_file_pattern); });
+        program, [&] { list_directory(screen, program.console.file_system(), data_file_pattern); });
 }
 
 // The file-name prompt: the listing, then the name question until the

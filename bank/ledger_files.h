@@ -2,7 +2,7 @@
 // Options 2 and 3: the ledger loaded from and saved to a .DAT data file.
 
 #include "bank/bank_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

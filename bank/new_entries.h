@@ -2,7 +2,7 @@
 // Option 1: cheques and credits added at the end of the ledger, each followed by the balance.
 
 #include "bank/bank_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

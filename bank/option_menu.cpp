@@ -9,7 +9,7 @@
 #include "bank/ledger_listing.h"
 #include "bank/new_entries.h"
 #include "console/line_input.h"
-#include "console/number_forms.h"
+#include "console/number_conversions.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"

@@ -3,7 +3,7 @@
 // options that need entries on an empty ledger, and the dispatch.
 
 #include "bank/bank_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

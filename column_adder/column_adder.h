@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "column_adder/sheet.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/number_forms.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -24,7 +23,7 @@ std::string hex4(int value) {
 }  // namespace
 
 Console::Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system)
-    : platform_(platform), printer_(printer_port), files_(file_system) {}
+    : platform_(platform), printer_(printer_port), file_system_(file_system), files_(file_system) {}
 
 std::string Console::poll_key() {
     printer_.flush();

@@ -26,6 +26,7 @@ public:
     Screen& screen() { return screen_; }
     Printer& printer() { return printer_; }
     DataFiles& files() { return files_; }
+    FileSystem& file_system() { return file_system_; }
 
     // The 80 by 25 colour text mode is the only mode, so this changes nothing.
     void select_text_mode() {}
@@ -70,6 +71,7 @@ private:
     Platform& platform_;
     Screen screen_;
     Printer printer_;
+    FileSystem& file_system_;
     DataFiles files_;
     double tone_end_ = 0;
 };

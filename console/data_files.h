@@ -1,5 +1,5 @@
 #pragma once
-// The one file slot of the program and the directory listing.
+// The one file slot of the program.
 //
 // A data file is read as its items are taken, a block of 512 bytes at a
 // time, so a reader that stops early reads no more of the file however long
@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "console/file_system.h"
-#include "console/screen.h"
 
 namespace abacora {
 
@@ -56,11 +55,6 @@ public:
     // stays as it was.
     void abandon();
 
-    // The heading (the current directory), the entries that match the
-    // pattern, in name order and four to a row, and the free space. Error
-    // 53 after the heading when nothing matches.
-    void list(Screen& screen, std::string_view pattern);
-
 private:
     enum class Mode { closed, reading, writing };
     static constexpr std::size_t buffer_size = 512;
@@ -85,9 +79,5 @@ private:
     // The bytes written so far.
     std::string written_;
 };
-
-// Whether a name matches a pattern of "*" and "?" wildcards, without regard
-// to case.
-bool matches_pattern(std::string_view name, std::string_view pattern);
 
 }  // namespace abacora

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/number_forms.h"
+#include "console/number_conversions.h"
+#include "console/number_reading.h"
 #include "console/run_error.h"
 
 namespace abacora {

@@ -1,6 +1,6 @@
 #pragma once
-// The text forms of numbers: how every figure is shown, printed and stored,
-// and how a typed or stored text is read back as a number.
+// The text forms of numbers: how every figure is shown, printed and stored.
+// Reading a text back as a number is console/number_reading.h.
 
 #include <string>
 #include <string_view>
@@ -36,17 +36,6 @@ std::string file_form(float value);
 // blank of a printed number.
 std::string integer_text(long value);
 
-// The nearest 16-bit integer, a half going to the even neighbour. A value
-// outside -32768..32767 raises error 6.
-int whole_number(double value);
-
-// Whether a double can be stored as an amount: it does not round beyond the
-// single range.
-bool fits_single(double value);
-// The double stored as an amount, rounded to the nearest single; error 6
-// when it does not fit.
-float to_single(double value);
-
 // The text of a value through an edit mask made of "#", "," and ".": P
 // positions before the point (grouped by threes when any is ","), then
 // optionally "." and D decimal "#". Too wide a value gets the "%" forms.
@@ -60,24 +49,5 @@ std::string mask_text(std::string_view mask, double value);
 // zero), a "0" before the point when there is no other digit there, no
 // grouping and no "%" forms however wide the value is.
 std::string decimal_text(float value, int decimals);
-
-// The numeric value of a text: blanks, tabs and line ends skipped inside a
-// decimal number, "&H" hexadecimal and "&O"/"&" octal, the type marks
-// "#", "!", "%" and "&" (after the number, blanks skipped). Raises error 13
-// for a "%" or "&" whose 16- or 32-bit range the value, or a fraction, does
-// not fit, and error 6 beyond the double range or for "&H"/"&O" digits
-// beyond 16 bits. No digits at all gives 0; a value too small for a double
-// gives 0.
-double numeric_value(std::string_view text);
-
-// The same reading, reporting a failed conversion instead of raising it:
-// returns the error number (0 on success) and stores the value in `value`
-// only on success.
-int try_numeric_value(std::string_view text, double& value);
-
-// How many characters of `text` the number reading takes (leading blanks,
-// the number with the blanks inside it and its type mark, but not the blanks
-// after it), so the line reader can tell what follows.
-std::size_t numeric_extent(std::string_view text);
 
 }  // namespace abacora

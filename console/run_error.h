@@ -1,11 +1,13 @@
 #pragma once
-// The program's control flow rests on two exceptions, and nothing else throws:
+// The program's control flow rests on three exceptions, and nothing else
+// throws:
 //  - RunError: a numbered run-time error raised by a console, file, printer or
 //    number operation. It abandons the failing routine; only the error trap
-//    (shell/error_trap.h) decides where the program goes on.
+//    (shell/error_trap.h) and the continuation points it names decide where
+//    the program goes on.
 //  - Restart: abandons every open call and unwinds to the start-up loop.
-// The end of the program (ProgramExit) unwinds the same way, so that every way
-// out passes through main and restores the terminal.
+//  - ProgramExit: the end of the program, which unwinds the same way, so that
+//    every way out passes through main and restores the terminal.
 
 #include <string_view>
 

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/number_forms.h"
+#include "console/number_reading.h"
 #include "console/run_error.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/line_input.h"
-#include "console/number_forms.h"
+#include "console/number_reading.h"
 #include "recall_adder/adder_screen.h"
 #include "shell/sections.h"
 

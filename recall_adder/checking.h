@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recall_adder/adder_state.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 

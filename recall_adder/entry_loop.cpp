@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/line_input.h"
-#include "console/number_forms.h"
+#include "console/number_reading.h"
 #include "recall_adder/adder_screen.h"
 #include "recall_adder/checking.h"
 #include "recall_adder/totals_menu.h"

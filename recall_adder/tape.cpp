@@ -1,7 +1,9 @@
 #include "recall_adder/tape.h"
 
 
+#include "console/number_conversions.h"
 #include "console/number_forms.h"
+#include "console/number_reading.h"
 
 namespace abacora {
 

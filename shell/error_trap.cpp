@@ -11,14 +11,13 @@ namespace {
 constexpr double error_tone_hertz = 100;
 constexpr double error_tone_ticks = 10;
 
-void record(Program& program, const RunError& error) {
+}  // namespace
+
+void record_error(Program& program, const RunError& error) {
     program.last_error = LastError{error.number, program.section};
 }
 
-// Runs one of the trap's own steps. An error there cannot be trapped again:
-// the program ends with the platform's own report, naming the trap.
-template <class Steps>
-void trap_steps(Program& program, Steps&& steps) {
+void run_trap_steps(Program& program, const std::function<void()>& steps) {
     try {
         steps();
     } catch (const RunError& inner) {
@@ -26,8 +25,6 @@ void trap_steps(Program& program, Steps&& steps) {
     }
 }
 
-// The tone and "*** ERROR ", the number, the move to the next print zone,
-// "LINE " and the section, at the cursor.
 void report_error_line(Program& program, int number, int section) {
     Screen& screen = program.screen();
     program.console.tone(error_tone_hertz, error_tone_ticks);
@@ -37,11 +34,9 @@ void report_error_line(Program& program, int number, int section) {
     screen.integer(section, End::line);
 }
 
-}  // namespace
-
 void report_printer_fault(Program& program, const RunError& error) {
-    record(program, error);
-    trap_steps(program, [&] {
+    record_error(program, error);
+    run_trap_steps(program, [&] {
         Screen& screen = program.screen();
         program.console.beep();
         screen.line_end();
@@ -50,26 +45,10 @@ void report_printer_fault(Program& program, const RunError& error) {
     });
 }
 
-void report_no_data_files(Program& program, const RunError& error) {
-    record(program, error);
-    trap_steps(program,
-               [&] { program.screen().text("*** NO PREVIOUS DATA FILES ***", End::line); });
-}
-
-void report_failed_save(Program& program, const RunError& error) {
-    const int section = program.section;
-    record(program, error);
-    trap_steps(program, [&] {
-        program.console.files().abandon();
-        report_error_line(program, error.number, section);
-        key_pause(program);
-    });
-}
-
 void trap_error(Program& program, const RunError& error) {
     const int section = program.section;
-    record(program, error);
-    trap_steps(program, [&] {
+    record_error(program, error);
+    run_trap_steps(program, [&] {
         Screen& screen = program.screen();
         if (error.number == err::file_not_found && program.listing_flag == 0) {
             program.console.beep();

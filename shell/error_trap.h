@@ -1,17 +1,19 @@
 #pragma once
 // The one handler of the program's run-time errors. It recovers from a
-// device fault while printing, from a data file that does not exist and
-// from a save that fails at its file, and ends the program on every other
-// error with its number and section.
+// device fault while printing and from a data file that does not exist,
+// and ends the program on every other error with its number and section.
+// The bank tool's own recoveries (a directory without data files, a save
+// that fails at its file) are built from the pieces below.
 //
-// A routine that can meet a recoverable error is run through one of the
-// continuation points below: the trap reports the error there and the
-// program goes on just after the call, as after a completed routine.
+// A routine that can meet a recoverable error is run through a
+// continuation point: the trap reports the error there and the program goes
+// on just after the call, as after a completed routine.
 
+#include <functional>
 #include <utility>
 
 #include "console/run_error.h"
-#include "shell/program.h"
+#include "shell/program_state.h"
 
 namespace abacora {
 
@@ -19,15 +21,20 @@ namespace abacora {
 // a missing data file, ends it on every other error. Never returns.
 [[noreturn]] void trap_error(Program& program, const RunError& error);
 
+// Keeps the error and the section it arose in as the trap's record of the
+// last error.
+void record_error(Program& program, const RunError& error);
+
+// Runs steps of the trap's own. An error among them cannot be trapped
+// again: the program ends with the platform's own report, naming the trap.
+void run_trap_steps(Program& program, const std::function<void()>& steps);
+
+// The tone and "*** ERROR ", the number, the move to the next print zone,
+// "LINE " and the section, at the cursor: the report of the last case.
+void report_error_line(Program& program, int number, int section);
+
 // Beep, "ACTIVATE THE PRINTER" and the key pause.
 void report_printer_fault(Program& program, const RunError& error);
-
-// "*** NO PREVIOUS DATA FILES ***".
-void report_no_data_files(Program& program, const RunError& error);
-
-// Closes the data file unwritten, then the tone and the "*** ERROR " line
-// of the last case, and the key pause.
-void report_failed_save(Program& program, const RunError& error);
 
 // Runs a routine; an error that the trap recovers from there is reported,
 // and the program goes on after this call in the section it had before it.
@@ -58,33 +65,6 @@ bool continue_after_printer_fault(Program& program, Routine&& routine) {
         program, std::forward<Routine>(routine),
         [](const RunError& error) { return error.number == err::device_fault; },
         report_printer_fault);
-}
-
-// Runs the steps of a save that open, write and close its data file. When
-// one of them fails (a full disk, a read-only file, any error but a device
-// fault, which keeps its own recovery) the ledger is kept, for it may exist
-// nowhere else: the data file is left as it was, the error is reported as
-// the last case reports it, and after the key pause the program goes on
-// after this call, where the save returns to its caller as after a device
-// fault. True when the file was saved.
-template <class FileSteps>
-bool continue_after_failed_save(Program& program, FileSteps&& steps) {
-    return continue_after_recovery(
-        program, std::forward<FileSteps>(steps),
-        [](const RunError& error) { return error.number != err::device_fault; },
-        report_failed_save);
-}
-
-// Runs the data-file listing; when it finds no data file at all the trap
-// says so and the program goes on after this call.
-template <class Listing>
-void continue_after_empty_listing(Program& program, Listing&& listing) {
-    continue_after_recovery(
-        program, std::forward<Listing>(listing),
-        [&](const RunError& error) {
-            return error.number == err::file_not_found && program.listing_flag == 1;
-        },
-        report_no_data_files);
 }
 
 }  // namespace abacora

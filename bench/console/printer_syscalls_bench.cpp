@@ -43,8 +43,8 @@
 #include "console/testing/headless_platform.h"
 #include "console/testing/memory_file_system.h"
 #include "console/number_forms.h"
-#include "console/printer_port.h"
-#include "shell/startup.h"
+#include "console/system/printer_port.h"
+#include "program/startup.h"
 
 namespace abacora {
 namespace {

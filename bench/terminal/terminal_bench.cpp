@@ -20,7 +20,7 @@
 #include "console/terminal/cp437.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_display.h"
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 #include "tests/terminal/pty_process.h"
 
 namespace abacora {

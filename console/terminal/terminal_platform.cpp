@@ -15,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/end_signal.h"
+#include "console/system/end_signal.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"

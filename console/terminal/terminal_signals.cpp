@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/end_signal.h"
+#include "console/system/end_signal.h"
 
 namespace abacora::terminal_signals {
 

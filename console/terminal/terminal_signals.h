@@ -3,7 +3,7 @@
 // so this state is the process's own:
 //  - SIGWINCH: the terminal changed size; the next wait redraws.
 //  - SIGTERM, SIGHUP, SIGINT: the program is to end. The signal is noted
-//    (console/end_signal.h); the next wait ends the program the ordinary
+//    (console/system/end_signal.h); the next wait ends the program the ordinary
 //    way, closing its files and restoring the terminal, and a system call
 //    that blocks is interrupted rather than restarted. A second one before
 //    the end ends the process at once after the emergency restore, so a

@@ -7,7 +7,7 @@
 
 #include "bank/ledger_file_format.h"
 #include "console/testing/memory_file_system.h"
-#include "console/posix_file_system.h"
+#include "console/system/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/temp_directory.h"
 

@@ -1,4 +1,6 @@
+#include "console/number_conversions.h"
 #include "console/number_forms.h"
+#include "console/number_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "console/testing/memory_file_system.h"
 #include "console/printer.h"
 #include "console/testing/memory_printer_port.h"
-#include "shell/startup.h"
+#include "program/startup.h"
 #include "tests/support/screen_rows.h"
 
 namespace abacora::testing {

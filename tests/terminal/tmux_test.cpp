@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 #include "tests/terminal/pty_process.h"
 #include "tests/terminal/tmux_session.h"
 

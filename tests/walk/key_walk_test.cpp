@@ -46,7 +46,7 @@
 #include "console/platform.h"
 #include "console/printer.h"
 #include "console/testing/memory_printer_port.h"
-#include "shell/startup.h"
+#include "program/startup.h"
 #include "tests/support/program_run.h"
 
 namespace abacora::testing {

@@ -22,7 +22,7 @@ public:
 // Writes every byte to `fd`, as few writes as the destination allows, under
 // the guard. False when the destination fails or stops reading. A signal
 // that asks the program to end while the destination takes no more ends the
-// program from here (console/end_signal.h).
+// program from here (console/system/end_signal.h).
 bool write_fully(int fd, std::string_view bytes);
 
 }  // namespace abacora

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include "bank/bank.h"
 #include "column_adder/column_adder.h"
@@ -6,7 +6,7 @@
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 namespace abacora {
 

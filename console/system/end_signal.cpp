@@ -1,4 +1,4 @@
-#include "console/end_signal.h"
+#include "console/system/end_signal.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "console/print_command.h"
+#include "console/system/print_command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,8 +15,9 @@
 #include <csignal>
 #include <utility>
 
-#include "console/broken_pipe.h"
-#include "console/end_signal.h"
+#include "console/system/broken_pipe.h"
+#include "console/system/end_signal.h"
+#include "console/visible_text.h"
 
 extern char** environ;
 
@@ -64,15 +65,6 @@ void let_go_of(pid_t pid) {
     }
     // It may have ended before it was in the table.
     collect_ended_commands();
-}
-
-// A text from outside as the terminal can show it: control characters
-// would move the cursor or change the terminal's modes.
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return shown;
 }
 
 void close_descriptor(int& fd) {
@@ -160,7 +152,7 @@ std::string PrintCommand::finish(double seconds) {
 }
 
 std::string PrintCommand::failure_note(int status) const {
-    std::string note = "abacora: the print command \"" + printable(command_) + "\" ";
+    std::string note = "abacora: the print command \"" + with_controls_shown(command_) + "\" ";
     if (WIFEXITED(status))
         note += "failed with exit status " + std::to_string(WEXITSTATUS(status));
     else if (WIFSIGNALED(status))
@@ -184,7 +176,7 @@ std::string PrintCommand::last_error_line() const {
     const std::size_t line_start = tail.find_last_of('\n');
     std::string line = tail.substr(line_start == std::string::npos ? 0 : line_start + 1);
     if (line.size() > longest_error_line) line.resize(longest_error_line);
-    return printable(line);
+    return with_controls_shown(line);
 }
 
 }  // namespace abacora

@@ -1,4 +1,4 @@
-#include "console/posix_file_system.h"
+#include "console/system/posix_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "console/end_signal.h"
+#include "console/system/end_signal.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -42,11 +43,11 @@ void check_name(const std::string& name) {
         throw RunError{err::bad_file_name};
 }
 
-bool is_directory(const dirent& entry) {
+bool is_directory(const dirent& entry, const std::string& directory) {
     if (entry.d_type == DT_DIR) return true;
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
     struct stat status {};
-    return ::stat(entry.d_name, &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat((directory + entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // A data file is a regular file. Anything else of that name (a directory, a
@@ -346,14 +347,25 @@ int file_error_number(int errno_value) {
     }
 }
 
+PosixFileSystem::PosixFileSystem(std::string directory) : PosixFileSystem(std::move(directory), SaveCalls{}) {}
+
+PosixFileSystem::PosixFileSystem(std::string directory, SaveCalls calls)
+    : directory_(std::move(directory)), calls_(calls) {
+    if (!directory_.empty() && !directory_.ends_with('/')) directory_ += '/';
+}
+
+std::string PosixFileSystem::path_of(const std::string& name) const { return directory_ + name; }
+
+const char* PosixFileSystem::directory_path() const { return directory_.empty() ? "." : directory_.c_str(); }
+
 std::vector<FileSystem::Entry> PosixFileSystem::entries() {
-    DIR* directory = ::opendir(".");
+    DIR* directory = ::opendir(directory_path());
     if (directory == nullptr) raise_errno(errno);
     std::vector<Entry> list;
     errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..") list.push_back(Entry{name, is_directory(*entry)});
+        if (name != "." && name != "..") list.push_back(Entry{name, is_directory(*entry, directory_)});
         errno = 0;
     }
     const int read_error = errno;
@@ -363,6 +375,13 @@ std::vector<FileSystem::Entry> PosixFileSystem::entries() {
 }
 
 std::string PosixFileSystem::current_directory() {
+    if (!directory_.empty()) {
+        char* resolved = ::realpath(directory_.c_str(), nullptr);
+        if (resolved == nullptr) raise_errno(errno);
+        std::string path = resolved;
+        std::free(resolved);
+        return path;
+    }
     std::string path(256, '\0');
     while (::getcwd(path.data(), path.size()) == nullptr) {
         if (errno != ERANGE) raise_errno(errno);
@@ -374,18 +393,18 @@ std::string PosixFileSystem::current_directory() {
 
 std::uint64_t PosixFileSystem::free_bytes() {
     struct statvfs status {};
-    if (::statvfs(".", &status) != 0) raise_errno(errno);
+    if (::statvfs(directory_path(), &status) != 0) raise_errno(errno);
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
 std::unique_ptr<FileSystem::Reader> PosixFileSystem::open_for_reading(const std::string& name) {
     check_name(name);
-    return std::make_unique<FileReader>(open_regular_file(name));
+    return std::make_unique<FileReader>(open_regular_file(path_of(name)));
 }
 
 void PosixFileSystem::replace_file(const std::string& name, std::string_view bytes) {
     check_name(name);
-    const std::string path = linked_file(name);
+    const std::string path = linked_file(path_of(name));
     const std::optional<struct stat> old = existing_file(path);
     // Renaming over a file needs no right to write it; a protected file is
     // refused as opening it for writing would be.

@@ -1,4 +1,4 @@
-#include "console/printer_port.h"
+#include "console/system/printer_port.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "console/broken_pipe.h"
-#include "console/end_signal.h"
-#include "console/print_command.h"
+#include "console/system/broken_pipe.h"
+#include "console/system/end_signal.h"
+#include "console/system/print_command.h"
 #include "console/run_error.h"
 
 // Every way the printer can fail here (a device unplugged or switched off, a

@@ -1,11 +1,11 @@
-#include "console/broken_pipe.h"
+#include "console/system/broken_pipe.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
-#include "console/end_signal.h"
+#include "console/system/end_signal.h"
 
 namespace abacora {
 

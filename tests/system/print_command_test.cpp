@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "console/print_command.h"
+#include "console/system/print_command.h"
 #include "tests/support/processes.h"
 
 namespace abacora {

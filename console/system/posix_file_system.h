@@ -1,11 +1,13 @@
 #pragma once
-// The data files in the current directory of the process.
+// The data files in a directory of the file system: the current directory
+// of the process, or the one an export names.
 
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <string>
 
 #include "console/file_system.h"
 
@@ -30,8 +32,10 @@ public:
         };
     };
 
-    PosixFileSystem() = default;
-    explicit PosixFileSystem(SaveCalls calls) : calls_(calls) {}
+    // The data files of `directory` ("" for the current directory of the
+    // process, which is looked up anew for each call).
+    explicit PosixFileSystem(std::string directory = "");
+    PosixFileSystem(std::string directory, SaveCalls calls);
 
     std::vector<Entry> entries() override;
     std::string current_directory() override;
@@ -49,6 +53,11 @@ public:
     void replace_file(const std::string& name, std::string_view bytes) override;
 
 private:
+    std::string path_of(const std::string& name) const;
+    const char* directory_path() const;
+
+    // With its last "/", empty for the current directory.
+    std::string directory_;
     SaveCalls calls_;
 };
 

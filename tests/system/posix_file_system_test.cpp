@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/data_files.h"
-#include "console/posix_file_system.h"
+#include "console/system/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
 #include "tests/support/temp_directory.h"
@@ -130,7 +130,7 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
          {std::pair{&failing_write<ENOSPC>, err::disk_full},
           std::pair{&failing_write<EDQUOT>, err::disk_full},
           std::pair{&failing_write<EIO>, err::device_io_error}}) {
-        PosixFileSystem disk({.write = write_call});
+        PosixFileSystem disk("", {.write = write_call});
         EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", std::string(4096, 'x')); }),
                   expected);
         EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
@@ -140,7 +140,7 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
 
 TEST_F(InTempDirectory, AFailedSaveThroughTheSlotKeepsTheOldFile) {
     put("JUNE.DAT", "\"old\",1\r\n");
-    PosixFileSystem disk({.write = &failing_write<ENOSPC>});
+    PosixFileSystem disk("", {.write = &failing_write<ENOSPC>});
     DataFiles files(disk);
     files.open_for_writing("june.DAT");
     files.write_line("new", 2);
@@ -175,7 +175,7 @@ TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesi
     put("data/REAL.DAT", "old");
     fs::create_symlink("data/HOP.DAT", "LINK.DAT");
     fs::create_symlink("REAL.DAT", "data/HOP.DAT");  // relative to its own directory
-    PosixFileSystem disk({.create = &noting_create});
+    PosixFileSystem disk("", {.create = &noting_create});
     disk.replace_file("LINK.DAT", "new");
     EXPECT_EQ(contents("data/REAL.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
@@ -235,7 +235,7 @@ TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
 TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
     put("JUNE.DAT", "\"old\",1\r\n");
     const ino_t inode = status_of("JUNE.DAT").st_ino;
-    PosixFileSystem disk({.create = &refused_create});
+    PosixFileSystem disk("", {.create = &refused_create});
     disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
     EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n");
     EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode);
@@ -263,7 +263,7 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     put("A.DAT", old_bytes);
     fs::create_hard_link("A.DAT", "B.DAT");
     write_calls = 0;
-    PosixFileSystem disk({.write = &failing_once});
+    PosixFileSystem disk("", {.write = &failing_once});
     EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }),
               err::disk_full);
     EXPECT_EQ(write_calls, 3) << "part of the new bytes, the failure, the old bytes";
