@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/cp437.h"
 #include "console/terminal/key_decoder.h"
 
 namespace {
@@ -43,8 +42,7 @@ std::size_t take_keys(KeyDecoder& decoder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Cp437 code_page;
-    KeyDecoder decoder(code_page);
+    KeyDecoder decoder;
     std::size_t bytes = 0;
     std::size_t keys = 0;
     std::size_t at = 0;

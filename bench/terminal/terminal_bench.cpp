@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "console/screen.h"
-#include "console/terminal/cp437.h"
+#include "console/code_page.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_display.h"
 #include "program/title_screen.h"
@@ -55,7 +55,7 @@ BENCHMARK(BM_PrintFullScreenIntoModel);
 // in those colours then cost nothing.
 class ByteFloor {
 public:
-    explicit ByteFloor(const Cp437& code_page) : code_page_(code_page) {
+    ByteFloor() {
         shown_.fill(Cell{' ', usual_attribute});
     }
 
@@ -88,7 +88,7 @@ private:
         const Cell& cell = cells[(row - 1) * screen_columns + column - 1];
         std::size_t bytes = cell.attribute != attribute_ ? colour_cost(attribute_, cell.attribute) : 0;
         attribute_ = cell.attribute;
-        return bytes + utf8_length(code_page_.glyph(cell.code));
+        return bytes + utf8_of(glyph_of(cell.code)).size();
     }
 
     std::size_t reach(int row, int column, const ScreenCells& cells) {
@@ -119,9 +119,7 @@ private:
         const bool blink = from >= 0 && ((from ^ to) & 0x80) != 0;
         return (foreground && background ? 8 : foreground || background ? 5 : 0) + (blink ? 4 : 0);
     }
-    static std::size_t utf8_length(wchar_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3; }
 
-    const Cp437& code_page_;
     ScreenCells shown_{};
     int row_ = 0;
     int column_ = 0;
@@ -178,7 +176,6 @@ Screen title_screen() {
 }
 
 void BM_TitleScreenBytes(benchmark::State& state) {
-    const Cp437 code_page;
     const Screen title = title_screen();
     std::size_t start_bytes = 0, title_bytes = 0, floor = 0;
     for (auto _ : state) {
@@ -186,7 +183,7 @@ void BM_TitleScreenBytes(benchmark::State& state) {
         start_bytes = terminal.drained();
         show(terminal.display(), title);
         title_bytes = terminal.drained();
-        ByteFloor bytes_floor(code_page);
+        ByteFloor bytes_floor;
         floor = bytes_floor.first_screen(title);
     }
     state.counters["start_bytes"] = static_cast<double>(start_bytes);
@@ -196,10 +193,9 @@ void BM_TitleScreenBytes(benchmark::State& state) {
 BENCHMARK(BM_TitleScreenBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TypedCharacterBytes(benchmark::State& state) {
-    const Cp437 code_page;
     PtyDisplay terminal;
     Screen screen = title_screen();
-    ByteFloor bytes_floor(code_page);
+    ByteFloor bytes_floor;
     bytes_floor.first_screen(screen);
     show(terminal.display(), screen);
     terminal.drained();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/code_page.h"
 #include "console/keys.h"
 
 namespace abacora {
@@ -254,8 +255,8 @@ void KeyDecoder::finish_escape() {
 
 void KeyDecoder::finish_character() {
     if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
-    if (auto code = code_page_.from_utf8(pending_))
-        keys_.push_back(std::string(1, static_cast<char>(*code)));
+    if (const auto character = character_of_utf8(pending_))
+        if (const auto code = code_of(*character)) keys_.push_back(std::string(1, static_cast<char>(*code)));
     pending_.clear();
 }
 

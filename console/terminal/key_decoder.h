@@ -8,14 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/cp437.h"
-
 namespace abacora {
 
 class KeyDecoder {
 public:
-    explicit KeyDecoder(const Cp437& code_page) : code_page_(code_page) {}
-
     // Takes the bytes as they came; every key they finish queues up in order.
     void add(std::string_view bytes);
     // No byte came within the escape delay: a lone Esc is the Esc key, and
@@ -33,7 +29,6 @@ private:
     void finish_escape();
     void finish_character();
 
-    const Cp437& code_page_;
     std::string pending_;
     std::deque<std::string> keys_;
 };

@@ -7,7 +7,7 @@
 
 #include <sys/ioctl.h>
 
-#include "console/terminal/cp437.h"
+#include "console/code_page.h"
 #include "console/terminal/monochrome.h"
 
 #define NCURSES_WIDECHAR 1
@@ -83,7 +83,6 @@ struct TerminalDisplay::Session {
     std::FILE* out = nullptr;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
-    Cp437 code_page;
     std::string emergency_reset;
     std::array<short, colours_with_bright * 8> pairs{};
     short next_pair = 1;
@@ -141,7 +140,7 @@ struct TerminalDisplay::Session {
         // erase with. (The background's attributes would also be added to
         // every character drawn.)
         if (cell.code == ' ') look.attributes &= ~(A_BOLD | A_BLINK);
-        const wchar_t text[2] = {code_page.glyph(cell.code), L'\0'};
+        const wchar_t text[2] = {static_cast<wchar_t>(glyph_of(cell.code)), L'\0'};
         cchar_t character;
         setcchar(&character, text, look.attributes, look.pair, nullptr);
         return character;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "console/platform.h"
-#include "console/terminal/cp437.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_display.h"
 #include "console/terminal/undo_stack.h"
@@ -52,8 +51,7 @@ private:
     std::optional<double> escape_deadline() const;
 
     UndoStack undo_;
-    Cp437 code_page_;
-    KeyDecoder decoder_{code_page_};
+    KeyDecoder decoder_;
     std::unique_ptr<TerminalDisplay> display_;
     // Seconds an Esc waits for the rest of a key's sequence.
     double escape_delay_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal/cp437.h"
+#include "console/code_page.h"
 #include "console/terminal/key_decoder.h"
 
 namespace abacora {
@@ -24,20 +24,11 @@ protected:
         return keys;
     }
 
-    Cp437 code_page;
-    KeyDecoder decoder{code_page};
+    KeyDecoder decoder;
 };
 
 using Keys = std::vector<std::string>;
 
-// The glyphs of code page 437 lie below U+10000.
-std::string utf8_of(wchar_t glyph) {
-    const auto c = static_cast<unsigned>(glyph);
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))};
-}
 
 std::string scan(int code) { return keys::extended(static_cast<char>(code)); }
 
@@ -168,7 +159,7 @@ TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
                 expected.push_back(std::string(1, c));
             } else {
                 const auto code = static_cast<std::uint8_t>(128 + random() % 128);
-                bytes += utf8_of(code_page.glyph(code));
+                bytes += utf8_of(glyph_of(code));
                 expected.push_back(std::string(1, static_cast<char>(code)));
             }
         }
