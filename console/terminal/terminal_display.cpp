@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "console/code_page.h"
 #include "console/terminal/monochrome.h"
@@ -29,6 +30,8 @@ constexpr int colours_with_bright = 16;
 // The look of the screen's blank cells after start-up (light green on
 // black): the library erases with it, so those cells cost nothing to draw.
 constexpr std::uint8_t usual_attribute = 0x0A;
+constexpr short usual_foreground = COLOR_GREEN + bright_bit;
+constexpr short usual_background = COLOR_BLACK;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
 // The rows of the notice shown on a terminal smaller than the screen.
@@ -59,16 +62,36 @@ std::string capability(const char* name) {
     return is_set(text) ? without_padding(text) : std::string{};
 }
 
-// The library switches to the alternate screen as it starts and back as it
-// ends, which would take the program's last screen away. Ending its visual
-// mode at once sends both switches; with them blanked, the resumed visual
-// mode and the final end never switch again.
-void stay_on_main_screen() {
-    endwin();
-    for (const char* name : {"smcup", "rmcup"}) {
-        char* text = tigetstr(name);
-        if (is_set(text)) text[0] = '\0';
+// Keeps the library from ever sending the capability.
+void blank_capability(const char* name) {
+    char* text = tigetstr(name);
+    if (is_set(text)) text[0] = '\0';
+}
+
+// The library's start-up output, which it sends with the first update: the
+// switch to the alternate screen, which would take the program's last screen
+// away at the end, and settings the program sends itself (see
+// `start_state`). It goes into a pipe that is thrown away, with the end of
+// the library's visual mode and its resumption, after which the library
+// writes each update at once instead of at every cursor move. The switches
+// are blanked so that the end never sends the one back. False when there is
+// no pipe for it.
+bool stay_on_main_screen(int out_fd) {
+    int nowhere[2];
+    if (pipe2(nowhere, O_CLOEXEC) != 0) return false;
+    const int terminal = dup(out_fd);
+    const bool moved = terminal >= 0 && dup2(nowhere[1], out_fd) >= 0;
+    if (moved) {
+        endwin();
+        doupdate();
+        dup2(terminal, out_fd);
     }
+    if (terminal >= 0) close(terminal);
+    close(nowhere[0]);
+    close(nowhere[1]);
+    blank_capability("smcup");
+    blank_capability("rmcup");
+    return moved;
 }
 
 }  // namespace
@@ -83,15 +106,44 @@ struct TerminalDisplay::Session {
     std::FILE* out = nullptr;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
+    // Where the terminal has 16 colours, the usual colours are the
+    // library's pair 0: the colours it takes the terminal to be in, which it
+    // goes back to at the end of every update. Text in them then needs no
+    // colour change at all. The terminal's own colours, the library's pair 0
+    // elsewhere, are given back whenever the terminal is.
+    bool usual_colours_are_pair_0 = false;
     std::string emergency_reset;
+    // Attributes off and the terminal's own colours.
+    std::string terminal_colours;
+    // The whole screen as the scrolling region and the attributes off, as
+    // the library takes the terminal to be when it starts.
+    std::string start_state;
     std::array<short, colours_with_bright * 8> pairs{};
     short next_pair = 1;
     std::array<Look, 256> looks{};
     std::array<bool, 256> look_known{};
 
-    // A colour pair for the terminal colours; pair 0 (the terminal's own
-    // colours) once the terminal has no more.
+    void start_colours(bool wanted) {
+        colours = wanted && has_colors();
+        if (!colours) return;
+        start_color();
+        usual_colours_are_pair_0 = COLORS >= colours_with_bright;
+        if (usual_colours_are_pair_0) {
+            assume_default_colors(usual_foreground, usual_background);
+            // The library's way back to pair 0 would set the terminal's own
+            // colours before the usual ones.
+            blank_capability("op");
+        } else {
+            // The terminal's own colours as pair 0 keep the library from
+            // clearing the bottom row in them as it ends.
+            use_default_colors();
+        }
+    }
+
+    // A colour pair for the terminal colours; pair 0 once the terminal has
+    // no more.
     short pair_of(short foreground, short background) {
+        if (usual_colours_are_pair_0 && foreground == usual_foreground && background == usual_background) return 0;
         short& pair = pairs[foreground * 8 + background];
         if (pair == 0 && next_pair < COLOR_PAIRS && init_pair(next_pair, foreground, background) == OK)
             pair = next_pair++;
@@ -163,7 +215,6 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     SCREEN* screen = newterm(type, out, in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
-    stay_on_main_screen();
     raw();
     noecho();
     nonl();
@@ -171,33 +222,44 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     // a refresh short because keys are waiting.
     typeahead(-1);
     idlok(stdscr, TRUE);
-    const bool colours = colours_wanted && has_colors();
-    if (colours) {
-        start_color();
-        // The terminal's own colours as pair 0 keep the library from
-        // clearing the bottom row in them as it ends.
-        use_default_colors();
-    }
     auto session = std::make_unique<Session>();
     session->screen = screen;
     session->out = out;
-    session->colours = colours;
-    session->emergency_reset = capability("sgr0") + capability("op") + capability("cnorm");
+    session->terminal_colours = capability("sgr0") + capability("op");
+    session->emergency_reset = session->terminal_colours + capability("cnorm");
     if (const char* move = tigetstr("cup"); is_set(move))
         session->emergency_reset += without_padding(tiparm(move, far_below, 0));
+    if (const char* region = tigetstr("csr"); is_set(region))
+        session->start_state = without_padding(tiparm(region, 0, LINES - 1));
+    session->start_state += capability("sgr0");
+    session->start_colours(colours_wanted);
+    if (!stay_on_main_screen(fileno(out))) {
+        reset_shell_mode();
+        delscreen(screen);
+        return nullptr;
+    }
     const cchar_t blank = session->character_of(Cell{' ', usual_attribute});
     wbkgrndset(stdscr, &blank);
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
+    display->send_start_state();
     display->resize();
     return display;
 }
 
 TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
+    // With the usual colours as pair 0 the library's end would clear the
+    // bottom row in them.
+    if (session_->usual_colours_are_pair_0) use_default_colors();
     endwin();
-    leave_cursor_below();
+    leave_for_the_shell();
     delscreen(session_->screen);
+}
+
+void TerminalDisplay::send_start_state() {
+    std::fputs(session_->start_state.c_str(), session_->out);
+    std::fflush(session_->out);
 }
 
 void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
@@ -252,6 +314,13 @@ void TerminalDisplay::place_cursor() {
     wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+// What the shell expects after the program: the terminal's own colours, the
+// cursor below the last screen.
+void TerminalDisplay::leave_for_the_shell() {
+    std::fputs(session_->terminal_colours.c_str(), session_->out);
+    leave_cursor_below();
 }
 
 // The library leaves the cursor on the terminal's bottom row, where the

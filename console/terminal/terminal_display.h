@@ -44,6 +44,8 @@ private:
     void draw_all();
     void draw_notice();
     void place_cursor();
+    void send_start_state();
+    void leave_for_the_shell();
     void leave_cursor_below();
     bool cursor_row_is_empty() const;
 
