@@ -257,6 +257,19 @@ TerminalDisplay::~TerminalDisplay() {
     delscreen(session_->screen);
 }
 
+// Without the library's end and resumption, which would draw the screen
+// again in the terminal's own colours as the usual ones.
+void TerminalDisplay::give_terminal_back() {
+    reset_shell_mode();
+    leave_for_the_shell();
+}
+
+void TerminalDisplay::take_terminal_again() {
+    reset_prog_mode();
+    send_start_state();
+    resize();
+}
+
 void TerminalDisplay::send_start_state() {
     std::fputs(session_->start_state.c_str(), session_->out);
     std::fflush(session_->out);

@@ -34,6 +34,11 @@ public:
     void resize();
     void bell();
 
+    // Gives the terminal back as the end does, while the program is
+    // stopped, and takes it again with the screen drawn whole.
+    void give_terminal_back();
+    void take_terminal_again();
+
     // The bytes that set the terminal right without the library, for a
     // crash: attributes and colours off, the cursor shown, at the bottom.
     std::string emergency_reset() const;

@@ -156,7 +156,20 @@ void TerminalPlatform::lose_input() {
 }
 
 void TerminalPlatform::take_signals() {
-    if (terminal_signals::take_resize() && display_) display_->resize();
+    const bool resized = terminal_signals::take_resize();
+    if (!display_) return;
+    if (terminal_signals::take_stop())
+        stop_until_continued();
+    else if (resized)
+        display_->resize();
+}
+
+// The terminal's size may change while the program is stopped; taking the
+// terminal again reads it.
+void TerminalPlatform::stop_until_continued() {
+    display_->give_terminal_back();
+    terminal_signals::stop_until_continued();
+    display_->take_terminal_again();
 }
 
 std::optional<double> TerminalPlatform::escape_deadline() const {

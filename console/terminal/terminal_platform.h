@@ -48,6 +48,7 @@ private:
     void read_terminal();
     void lose_input();
     void take_signals();
+    void stop_until_continued();
     std::optional<double> escape_deadline() const;
 
     UndoStack undo_;

@@ -27,6 +27,7 @@ constexpr std::array<int, 19> fatal_signals{
 // Read and written by the handlers, so plain data only.
 int wake_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stop_asked = 0;
 
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
@@ -57,6 +58,11 @@ void wake() {
 
 void on_resize(int) {
     resized = 1;
+    wake();
+}
+
+void on_stop(int) {
+    stop_asked = 1;
     wake();
 }
 
@@ -96,6 +102,7 @@ void install(UndoStack& undo) {
     (void)at_exit_registered;
     open_wake_pipe(undo);
     handle(SIGWINCH, on_resize, true, undo);
+    handle(SIGTSTP, on_stop, true, undo);
     for (int signal : termination_signals) handle(signal, on_termination, false, undo);
     for (int signal : fatal_signals) handle(signal, on_fatal, true, undo);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, undo);
@@ -122,6 +129,16 @@ bool take_resize() {
     resized = 0;
     return was_resized;
 }
+
+bool take_stop() {
+    const bool was_asked = stop_asked != 0;
+    stop_asked = 0;
+    return was_asked;
+}
+
+// SIGSTOP rather than SIGTSTP with its default action, which the system
+// drops for a process whose group no shell controls.
+void stop_until_continued() { raise(SIGSTOP); }
 
 void die_of(int signal) {
     restore_in_emergency();

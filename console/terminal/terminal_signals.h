@@ -2,6 +2,11 @@
 // The signals that concern the terminal. There is one terminal per process,
 // so this state is the process's own:
 //  - SIGWINCH: the terminal changed size; the next wait redraws.
+//  - SIGTSTP: the program is asked to stop. The next wait gives the
+//    terminal back as the end does, stops the process, and once it is
+//    continued takes the terminal again and draws the screen whole. With a
+//    handler of the program's own the library installs none, which would
+//    cost two system calls on every update.
 //  - SIGTERM, SIGHUP, SIGINT: the program is to end. The signal is noted
 //    (console/system/end_signal.h); the next wait ends the program the ordinary
 //    way, closing its files and restoring the terminal, and a system call
@@ -37,6 +42,10 @@ void disarm_emergency_restore();
 int wake_fd();
 // Empties the wake pipe. True when the size changed since the last call.
 bool take_resize();
+// True when a stop was asked for since the last call.
+bool take_stop();
+// Stops the process until it is continued.
+void stop_until_continued();
 
 // Ends the process by `signal` with its default action.
 [[noreturn]] void die_of(int signal);
