@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -68,6 +69,10 @@ std::vector<std::string> TmuxSession::rows_with_colours() {
     return lines_of(tmux("capture-pane -e -p -t test"));
 }
 
+std::vector<std::string> TmuxSession::whole_rows_with_colours() {
+    return lines_of(tmux("capture-pane -e -N -p -t test"));
+}
+
 bool TmuxSession::wait_for(const std::function<bool(const std::vector<std::string>&)>& wanted) {
     for (int i = 0; i < tries; ++i) {
         if (wanted(rows())) return true;
@@ -93,6 +98,10 @@ std::pair<int, int> TmuxSession::cursor() {
     int x = -1, y = -1;
     std::sscanf(tmux("display-message -p -t test '#{cursor_x} #{cursor_y}'").c_str(), "%d %d", &x, &y);
     return {y + 1, x + 1};
+}
+
+pid_t TmuxSession::pane_pid() {
+    return static_cast<pid_t>(std::atoi(tmux("display-message -p -t test '#{pane_pid}'").c_str()));
 }
 
 std::optional<int> TmuxSession::wait_for_status() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace abacora::testing {
 
 // True when a tmux client can be run.
@@ -28,6 +30,8 @@ public:
     std::vector<std::string> rows_with_history(int lines);
     // The rows with their colours and attributes as escape sequences.
     std::vector<std::string> rows_with_colours();
+    // The same with every cell, trailing blanks too.
+    std::vector<std::string> whole_rows_with_colours();
     // Polls the pane until `wanted` holds for its rows; false when it never
     // did within the bounded number of tries.
     bool wait_for(const std::function<bool(const std::vector<std::string>&)>& wanted);
@@ -42,6 +46,8 @@ public:
     std::pair<int, int> cursor();
     // The command's exit status once it has ended, polled for a bounded time.
     std::optional<int> wait_for_status();
+    // The process of the pane: the shell that runs the command.
+    pid_t pane_pid();
 
 private:
     std::string tmux(const std::string& arguments);
