@@ -243,7 +243,6 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
     display->send_start_state();
-    display->resize();
     return display;
 }
 
@@ -278,6 +277,11 @@ void TerminalDisplay::send_start_state() {
 void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
     cursor_row_ = row;
     cursor_column_ = std::min(column, screen_columns);
+    if (!size_known_) {
+        shown_ = cells;
+        resize();
+        return;
+    }
     if (too_small_) {
         shown_ = cells;
         return;
@@ -291,6 +295,7 @@ void TerminalDisplay::resize() {
     winsize size{};
     if (ioctl(fileno(session_->out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
+    size_known_ = true;
     too_small_ = LINES < screen_rows || COLS < screen_columns;
     if (too_small_)
         draw_notice();

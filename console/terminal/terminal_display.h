@@ -59,6 +59,8 @@ private:
     ScreenCells shown_{};
     int cursor_row_ = 1;
     int cursor_column_ = 1;
+    // Until the first screen or a change of size, nothing is drawn.
+    bool size_known_ = false;
     bool too_small_ = false;
 };
 
