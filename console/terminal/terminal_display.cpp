@@ -126,8 +126,9 @@ struct TerminalDisplay::Session {
     void start_colours(bool wanted) {
         colours = wanted && has_colors();
         if (!colours) return;
-        start_color();
-        usual_colours_are_pair_0 = COLORS >= colours_with_bright;
+        // Pair 0 is set before the colours start, when that costs the
+        // library next to nothing; afterwards it changes a pair in use.
+        usual_colours_are_pair_0 = tigetnum("colors") >= colours_with_bright;
         if (usual_colours_are_pair_0) {
             assume_default_colors(usual_foreground, usual_background);
             // The library's way back to pair 0 would set the terminal's own
@@ -138,6 +139,7 @@ struct TerminalDisplay::Session {
             // clearing the bottom row in them as it ends.
             use_default_colors();
         }
+        start_color();
     }
 
     // A colour pair for the terminal colours; pair 0 once the terminal has
@@ -304,8 +306,12 @@ void TerminalDisplay::resize() {
 }
 
 void TerminalDisplay::draw_all() {
+    // The erased window holds blanks in the usual colours; only the other
+    // cells are drawn on it.
     werase(stdscr);
-    for (int row = 1; row <= screen_rows; ++row) session_->draw_run(shown_, CellRun{row, 1, screen_columns});
+    ScreenCells erased;
+    erased.fill(Cell{' ', usual_attribute});
+    for (const CellRun& run : changed_runs(erased, shown_)) session_->draw_run(shown_, run);
     // The terminal may have moved or dropped cells as it changed size, so
     // nothing on it is taken as known.
     clearok(curscr, TRUE);
