@@ -1,26 +1,24 @@
-// What the terminal backend costs: printing into the model, the bytes sent
-// to the terminal beside the fewest a terminal strictly needs, the start-up
-// time beside a bare ncurses program's, and the processor time while the
-// program idles at its menu.
+// What the terminal backend costs: printing into the model; the bytes the
+// built program sends to a terminal for its updates, beside the fewest a
+// terminal strictly needs, and its signal system calls; its start-up time
+// and peak memory beside a bare ncurses program's; and the processor time
+// while it idles at its menu.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include "console/screen.h"
 #include "console/code_page.h"
 #include "console/terminal/screen_diff.h"
-#include "console/terminal/terminal_display.h"
-#include "program/title_screen.h"
+#include "tests/support/program_run.h"
 #include "tests/terminal/pty_process.h"
 
 namespace abacora {
@@ -52,7 +50,8 @@ BENCHMARK(BM_PrintFullScreenIntoModel);
 // position), a colour change wherever the colours differ from the last ones
 // sent, and the cursor put where the model has it. A terminal of unknown
 // content first needs one clear in the screen's usual colours; blank cells
-// in those colours then cost nothing.
+// in those colours then cost nothing. It erases no part of a line, which can
+// make cells blanked by a change cost the library a byte or two less.
 class ByteFloor {
 public:
     ByteFloor() {
@@ -80,7 +79,28 @@ public:
         return bytes;
     }
 
+    // The same, where the terminal may first scroll the whole screen up a
+    // line: a line feed on the bottom row, which brings in a blank row in
+    // the colours last sent.
+    std::size_t change_to_scrolling(const Screen& screen) {
+        ByteFloor scrolled = *this;
+        const std::size_t by_scrolling = scrolled.scroll_up() + scrolled.change_to(screen);
+        const std::size_t directly = change_to(screen);
+        if (by_scrolling >= directly) return directly;
+        *this = scrolled;
+        return by_scrolling;
+    }
+
 private:
+    std::size_t scroll_up() {
+        const std::size_t move = row_ == screen_rows ? 0 : position_cost(screen_rows, column_);
+        row_ = screen_rows;
+        std::copy(shown_.begin() + screen_columns, shown_.end(), shown_.begin());
+        std::fill(shown_.end() - screen_columns, shown_.end(),
+                  Cell{' ', static_cast<std::uint8_t>(attribute_ & 0x7F)});
+        return move + 1;
+    }
+
     static constexpr std::uint8_t usual_attribute = 0x0A;
 
     // Writes one cell and returns its cost; the colours follow it.
@@ -126,100 +146,117 @@ private:
     int attribute_ = -1;
 };
 
-// A display on a fresh pseudo-terminal of 80 by 25, and what it writes.
-class PtyDisplay {
+// ---- The built program on a terminal ------------------------------------
+
+// The screen the program shows on the headless console after `keys`.
+Screen screen_after(const std::string& keys) {
+    testing::ProgramRun run;
+    run.keyboard.type(keys);
+    run.run();
+    return run.screen();
+}
+
+// The built program on a pseudo-terminal of 80 by 25.
+class ProgramOnTerminal {
 public:
-    PtyDisplay() {
-        winsize size{};
-        size.ws_row = screen_rows;
-        size.ws_col = screen_columns;
-        openpty(&master_, &slave_, nullptr, nullptr, &size);
-        fcntl(master_, F_SETFL, O_NONBLOCK);
-        out_ = fdopen(dup(slave_), "w");
-        in_ = fdopen(dup(slave_), "r");
-        display_ = TerminalDisplay::open(bench_term, out_, in_, true);
-    }
-    ~PtyDisplay() {
-        display_.reset();
-        drained();
-        std::fclose(out_);
-        std::fclose(in_);
-        close(slave_);
-        close(master_);
-    }
-    TerminalDisplay& display() { return *display_; }
-    // The bytes written since the last call.
-    std::size_t drained() {
-        std::size_t total = 0;
-        char bytes[65536];
-        for (ssize_t count; (count = read(master_, bytes, sizeof bytes)) > 0;) total += static_cast<std::size_t>(count);
-        return total;
+    explicit ProgramOnTerminal(const std::string& program, const std::vector<std::string>& arguments = {})
+        : process_(program, arguments, screen_rows, screen_columns, bench_term, directory_.path()) {}
+    ~ProgramOnTerminal() {
+        process_.type("\x03");
+        process_.read_until("Hit any key");
+        process_.type("x");
+        process_.wait_for_end();
     }
 
+    // The bytes the program sends from the start until the title is shown.
+    std::size_t start_bytes() {
+        process_.read_until(title_end);
+        return process_.output().size();
+    }
+    // The bytes the program sends for `keys`, read until it has shown
+    // `last_shown`.
+    std::size_t bytes_of(const std::string& keys, const std::string& last_shown) {
+        process_.forget_output();
+        process_.type(keys);
+        process_.read_until(last_shown);
+        return process_.output().size();
+    }
+    // Types each figure's digits and Enter, each once the one before has
+    // shown, at the top of the tape, where each Enter shows a new prompt.
+    void type_at_the_top(const std::string& keys) {
+        for (char key : keys) bytes_of(std::string(1, key), key == '\r' ? "? " : std::string(1, key));
+    }
 private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::FILE* out_ = nullptr;
-    std::FILE* in_ = nullptr;
-    std::unique_ptr<TerminalDisplay> display_;
+    testing::TemporaryDirectory directory_;
+    testing::PtyProcess process_;
 };
 
-void show(TerminalDisplay& display, const Screen& screen) {
-    display.show(screen.cells(), screen.row(), screen.column());
+std::string figures(int count, const std::string& figure) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += figure + "\r";
+    return keys;
 }
 
-Screen title_screen() {
-    Screen screen;
-    screen.clear();
-    draw_title_screen(screen);
-    return screen;
-}
-
-void BM_TitleScreenBytes(benchmark::State& state) {
-    const Screen title = title_screen();
-    std::size_t start_bytes = 0, title_bytes = 0, floor = 0;
+// The bytes of the title from the start, of a digit typed at the recall
+// adder's prompt, and of a figure's Enter at the top of the tape and once it
+// scrolls, beside their floors.
+void BM_ProgramUpdateBytes(benchmark::State& state) {
+    const std::string to_the_bottom = "17\r" + figures(23, "5");
+    ByteFloor title_floor, top_floor, bottom_floor;
+    state.counters["title_floor"] = static_cast<double>(title_floor.first_screen(screen_after("")));
+    top_floor.first_screen(screen_after("1"));
+    state.counters["digit_floor"] = static_cast<double>(top_floor.change_to(screen_after("17")));
+    state.counters["enter_top_floor"] = static_cast<double>(top_floor.change_to(screen_after("17\r")));
+    bottom_floor.first_screen(screen_after(to_the_bottom + "5"));
+    state.counters["enter_bottom_floor"] =
+        static_cast<double>(bottom_floor.change_to_scrolling(screen_after(to_the_bottom + "5\r")));
     for (auto _ : state) {
-        PtyDisplay terminal;
-        start_bytes = terminal.drained();
-        show(terminal.display(), title);
-        title_bytes = terminal.drained();
-        ByteFloor bytes_floor;
-        floor = bytes_floor.first_screen(title);
-    }
-    state.counters["start_bytes"] = static_cast<double>(start_bytes);
-    state.counters["title_bytes"] = static_cast<double>(start_bytes + title_bytes);
-    state.counters["title_floor"] = static_cast<double>(floor);
-}
-BENCHMARK(BM_TitleScreenBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_TypedCharacterBytes(benchmark::State& state) {
-    PtyDisplay terminal;
-    Screen screen = title_screen();
-    ByteFloor bytes_floor;
-    bytes_floor.first_screen(screen);
-    show(terminal.display(), screen);
-    terminal.drained();
-    std::size_t bytes = 0, floor = 0;
-    for (auto _ : state) {
-        if (screen.column() >= screen_columns) {
-            state.PauseTiming();
-            screen.place_cursor(16, 1);
-            screen.text(std::string(screen_columns - 1, ' '));
-            screen.place_cursor(16, 1);
-            show(terminal.display(), screen);
-            bytes_floor.change_to(screen);
-            terminal.drained();
-            state.ResumeTiming();
+        ProgramOnTerminal program(ABACORA_BINARY);
+        state.counters["title"] = static_cast<double>(program.start_bytes());
+        program.bytes_of("1", "? ");
+        state.counters["digit"] = static_cast<double>(program.bytes_of("7", "7"));
+        state.counters["enter_top"] = static_cast<double>(program.bytes_of("\r", "7.00"));
+        // The figures of 5 after the 7, each Enter read until its total.
+        for (int total = 12; total <= 122; total += 5) {
+            program.bytes_of("5", "5");
+            program.bytes_of("\r", std::to_string(total) + ".00");
         }
-        screen.text("7");
-        show(terminal.display(), screen);
-        bytes = terminal.drained();
-        floor = bytes_floor.change_to(screen);
+        program.bytes_of("5", "5");
+        state.counters["enter_bottom"] = static_cast<double>(program.bytes_of("\r", "127.00"));
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["floor"] = static_cast<double>(floor);
 }
-BENCHMARK(BM_TypedCharacterBytes);
+BENCHMARK(BM_ProgramUpdateBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The rt_sigaction and rt_sigprocmask calls of the program, traced by
+// strace, while it takes 40 keys at the recall adder's prompt, each typed
+// once the one before has shown: the calls between its read of the "1" that
+// enters the adder and its read of the Ctrl+C that ends it.
+void BM_ProgramSignalCallsFor40Keys(benchmark::State& state) {
+    constexpr const char* strace = "/usr/bin/strace";
+    if (access(strace, X_OK) != 0) {
+        state.SkipWithError("strace is not installed");
+        return;
+    }
+    testing::TemporaryDirectory trace_directory;
+    const std::string trace = trace_directory.path() + "/trace";
+    for (auto _ : state) {
+        ProgramOnTerminal program(strace,
+                                  {"-o", trace, "-e", "trace=read,rt_sigaction,rt_sigprocmask", ABACORA_BINARY});
+        program.start_bytes();
+        program.bytes_of("1", "? ");
+        program.type_at_the_top(figures(6, "12345") + "123\r");
+    }
+    std::ifstream lines(trace);
+    int calls = 0;
+    bool keys_begun = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("read(0, \"1\"")) keys_begun = true;
+        else if (line.starts_with("read(0, \"\\3\"")) break;
+        else if (keys_begun && line.starts_with("rt_sig")) ++calls;
+    }
+    state.counters["signal_calls"] = calls;
+}
+BENCHMARK(BM_ProgramSignalCallsFor40Keys)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Start-up and idling -------------------------------------------------
 
@@ -227,23 +264,64 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void start_until_title(benchmark::State& state, const char* program) {
-    testing::TemporaryDirectory directory;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        testing::PtyProcess process(program, {}, screen_rows, screen_columns, bench_term, directory.path());
-        if (!process.read_until(title_end)) state.SkipWithError("no title screen");
-        state.SetIterationTime(seconds_since(start));
-        process.type("4");
-        process.wait_for_end();
-    }
+// From the fork to the last byte of the first screen.
+double start_up_seconds(const char* program, const std::string& directory) {
+    const auto start = std::chrono::steady_clock::now();
+    testing::PtyProcess process(program, {}, screen_rows, screen_columns, bench_term, directory);
+    const bool shown = process.read_until(title_end);
+    const double seconds = seconds_since(start);
+    process.type("4");
+    process.wait_for_end();
+    return shown ? seconds : -1;
 }
 
-void BM_StartUpToTitle(benchmark::State& state) { start_until_title(state, ABACORA_BINARY); }
-BENCHMARK(BM_StartUpToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-void BM_StartUpBareNcurses(benchmark::State& state) { start_until_title(state, BARE_NCURSES_BINARY); }
-BENCHMARK(BM_StartUpBareNcurses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+// The program and the bare ncurses program started in turns, so that both
+// meet the same load of the machine.
+void BM_StartUpBesideBareNcurses(benchmark::State& state) {
+    constexpr int runs = 100;
+    testing::TemporaryDirectory directory;
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        for (int run = 0; run < runs; ++run) {
+            program.push_back(start_up_seconds(ABACORA_BINARY, directory.path()));
+            bare.push_back(start_up_seconds(BARE_NCURSES_BINARY, directory.path()));
+        }
+    }
+    if (std::min(*std::min_element(program.begin(), program.end()), *std::min_element(bare.begin(), bare.end())) < 0)
+        state.SkipWithError("no title screen");
+    state.counters["program_ms"] = median(program) * 1000;
+    state.counters["bare_ms"] = median(bare) * 1000;
+    state.counters["ratio"] = median(program) / median(bare);
+}
+BENCHMARK(BM_StartUpBesideBareNcurses)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Peak resident memory (VmHWM) in kB of a process that shows its first
+// screen and waits.
+double peak_memory_at_first_screen(const char* program, const std::string& directory) {
+    testing::PtyProcess process(program, {}, screen_rows, screen_columns, bench_term, directory);
+    process.read_until(title_end);
+    std::ifstream status("/proc/" + std::to_string(process.pid()) + "/status");
+    double kilobytes = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) kilobytes = std::stod(line.substr(6));
+    process.type("4");
+    process.wait_for_end();
+    return kilobytes;
+}
+
+void BM_PeakMemoryAtTheMainMenu(benchmark::State& state) {
+    testing::TemporaryDirectory directory;
+    for (auto _ : state) {
+        state.counters["program_kB"] = peak_memory_at_first_screen(ABACORA_BINARY, directory.path());
+        state.counters["bare_kB"] = peak_memory_at_first_screen(BARE_NCURSES_BINARY, directory.path());
+    }
+}
+BENCHMARK(BM_PeakMemoryAtTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the scheduler has counted for the process: seconds on a processor
 // and the times it was put on one.
