@@ -1,5 +1,6 @@
 #include "console/data_files.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,17 @@ constexpr char end_of_file_mark = 26;
 constexpr std::string_view line_ending = "\r\n";
 // The longest text the program holds: what an item keeps of a file.
 constexpr std::size_t longest_text = 32767;
+// No data file the program writes is longer than a ledger of 501 entries
+// (0 to 500), each of the longest reference and the longest amount: two
+// quotes, the text, a comma, 13 characters of file form ("-1.234568E+07")
+// and the line end. The slot reads no further, so that a file of gigabytes
+// (a sparse file, a device's image named .DAT) is refused in a moment
+// instead of being read to its end while the program answers nothing: past
+// this many bytes a file reads as ending there.
+constexpr std::size_t most_ledger_lines = 501;
+constexpr std::size_t longest_file_number = 13;
+constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
+constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
 
 // Adds a character of an item unless the item is as long as a text can be.
 void keep(std::string& item, char c) {
@@ -54,6 +66,7 @@ void DataFiles::open_for_reading(const std::string& name) {
     reader_ = file_system_.open_for_reading(name_);
     buffer_length_ = 0;
     buffer_position_ = 0;
+    bytes_read_ = 0;
     mode_ = Mode::reading;
 }
 
@@ -80,7 +93,9 @@ void DataFiles::write_line(std::string_view text, float number) {
 
 bool DataFiles::before_end() {
     if (buffer_position_ == buffer_length_ && reader_) {
-        buffer_length_ = reader_->read(buffer_.data(), buffer_.size());
+        const std::size_t readable = std::min(buffer_.size(), longest_data_file - bytes_read_);
+        buffer_length_ = readable == 0 ? 0 : reader_->read(buffer_.data(), readable);
+        bytes_read_ += buffer_length_;
         buffer_position_ = 0;
         // The end of the file stays the end: nothing more is asked of it.
         if (buffer_length_ == 0) reader_.reset();

@@ -3,7 +3,8 @@
 //
 // A data file is read as its items are taken, a block of 512 bytes at a
 // time, so a reader that stops early reads no more of the file however long
-// it is. It is written whole when it is closed: the bytes of a write collect
+// it is; and no file is read beyond the longest that a ledger's data file
+// can be. It is written whole when it is closed: the bytes of a write collect
 // in the slot and the close hands them to the file system in one replace,
 // so that a failed save leaves the old file as it was. Names are matched
 // without regard to case, as the data files of the program always were.
@@ -76,6 +77,9 @@ private:
     std::array<char, buffer_size> buffer_{};
     std::size_t buffer_length_ = 0;
     std::size_t buffer_position_ = 0;
+    // The bytes taken from the file so far, which stop at the most that a
+    // data file can hold.
+    std::size_t bytes_read_ = 0;
     // The bytes written so far.
     std::string written_;
 };

@@ -219,5 +219,36 @@ TEST_F(Slot, ADirectoryIsNoOtherCaseOfAFile) {
     EXPECT_EQ(error_of([&] { files.open_for_reading("june.DAT"); }), err::file_not_found);
 }
 
+// The longest file a save writes: 501 lines of the longest reference and
+// the longest amount.
+const std::string longest_line = "\"" + std::string(32767, 'x') + "\",-1.234568E+07\r\n";
+constexpr std::size_t ledger_lines = 501;
+
+std::string longest_ledger_file() {
+    std::string bytes;
+    for (std::size_t k = 0; k < ledger_lines; ++k) bytes += longest_line;
+    return bytes;
+}
+
+TEST_F(Slot, TheLongestLedgerFileIsReadWholeAndNothingAfterIt) {
+    disk.put_file("X.DAT", longest_ledger_file() + "\"\",1\r\n");
+    files.open_for_reading("X.DAT");
+    for (std::size_t k = 0; k < ledger_lines; ++k) {
+        ASSERT_FALSE(files.at_end()) << "line " << k + 1;
+        EXPECT_EQ(files.read_text_item().size(), 32767u);
+        EXPECT_EQ(files.read_number_item(), -12345680.0f);
+    }
+    EXPECT_TRUE(files.at_end()) << "the line beyond the longest ledger file is not read";
+}
+
+TEST_F(Slot, AFileOfNulBytesEndsWhereTheLongestLedgerFileWould) {
+    // Read to its end, the text would stop at the comma and the amount be 5.
+    disk.put_file("X.DAT", std::string(longest_ledger_file().size() + 1000, '\0') + ",5\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(files.read_text_item(), std::string(32767, '\0'));
+    EXPECT_TRUE(files.at_end());
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::input_past_end);
+}
+
 }  // namespace
 }  // namespace abacora
