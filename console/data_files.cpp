@@ -35,6 +35,10 @@ constexpr std::size_t most_ledger_lines = 501;
 constexpr std::size_t longest_file_number = 13;
 constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
 constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
+// What data_file_bytes reads at most: the longest file, a byte 26 after it,
+// and one byte that no file a save writes can have.
+constexpr std::size_t longest_file_seen = longest_data_file + 2;
+constexpr std::size_t bytes_block_size = 65536;
 
 // Adds a character of an item unless the item is as long as a text can be.
 void keep(std::string& item, char c) {
@@ -43,22 +47,44 @@ void keep(std::string& item, char c) {
 
 }  // namespace
 
-void DataFiles::open(const std::string& name) {
-    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
-    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+namespace {
+
+// The file that a name stands for in the directory: the file of exactly
+// that name, or else the one file whose name differs only in case, or else
+// the name as given.
+std::string file_named(FileSystem& file_system, const std::string& name) {
     std::optional<std::string> other_case;
     int other_cases = 0;
-    for (const FileSystem::Entry& entry : file_system_.entries()) {
-        if (entry.name == name) {
-            name_ = name;
-            return;
-        }
+    for (const FileSystem::Entry& entry : file_system.entries()) {
+        if (entry.name == name) return name;
         if (!entry.is_directory && same_ignoring_case(entry.name, name)) {
             other_case = entry.name;
             ++other_cases;
         }
     }
-    name_ = other_cases == 1 ? *other_case : name;
+    return other_cases == 1 ? *other_case : name;
+}
+
+}  // namespace
+
+std::string data_file_bytes(FileSystem& file_system, const std::string& name) {
+    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+    const auto reader = file_system.open_for_reading(file_named(file_system, name));
+    std::string bytes;
+    std::array<char, bytes_block_size> block;
+    while (bytes.size() < longest_file_seen) {
+        const std::size_t wanted = std::min(block.size(), longest_file_seen - bytes.size());
+        const std::size_t count = reader->read(block.data(), wanted);
+        if (count == 0) break;
+        bytes.append(block.data(), count);
+    }
+    return bytes;
+}
+
+void DataFiles::open(const std::string& name) {
+    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
+    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+    name_ = file_named(file_system_, name);
 }
 
 void DataFiles::open_for_reading(const std::string& name) {

@@ -19,6 +19,12 @@
 
 namespace abacora {
 
+// The bytes of the file that a name stands for, as the slot's open for
+// reading finds it (and with its errors), up to two bytes more than the slot
+// reads of a file: enough to tell a file that a save could have written,
+// which a byte 26 may follow, from one that is longer.
+std::string data_file_bytes(FileSystem& file_system, const std::string& name);
+
 class DataFiles {
 public:
     explicit DataFiles(FileSystem& file_system) : file_system_(file_system) {}
