@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,14 @@ TEST_F(Slot, ReadsBackWhatItWrote) {
 }
 
 struct ReadCase {
+    const char* name;
     const char* bytes;
     std::vector<std::string> texts;  // one text item and one number item each
     std::vector<float> numbers;
 };
+
+// A case shows as its name in the test's listing.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ItemRules : public Slot, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -90,18 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
     DataFiles, ItemRules,
     ::testing::Values(
         // A byte 26 ends the file, whatever follows it.
-        ReadCase{"\"a\",1\r\n\x1a\"b\",2\r\n", {"a"}, {1}},
-        ReadCase{"\"a\",1\x1a", {"a"}, {1}},
+        ReadCase{"ByteTwentySixEndsTheFile", "\"a\",1\r\n\x1a\"b\",2\r\n", {"a"}, {1}},
+        ReadCase{"ByteTwentySixAfterTheNumber", "\"a\",1\x1a", {"a"}, {1}},
         // Unquoted: up to a comma or 13, blanks around dropped, line feeds
         // inside dropped.
-        ReadCase{"  ab c  ,  7 \r\nx\ny,8", {"ab c", "xy"}, {7, 8}},
+        ReadCase{"UnquotedDropsBlanksAroundAndLineFeeds", "  ab c  ,  7 \r\nx\ny,8", {"ab c", "xy"}, {7, 8}},
         // Quoted: commas, blanks and line ends belong to the text.
-        ReadCase{"\" a,\r\nb \",3\r\n", {" a,\r\nb "}, {3}},
+        ReadCase{"QuotedKeepsCommasBlanksAndLineEnds", "\" a,\r\nb \",3\r\n", {" a,\r\nb "}, {3}},
         // A 13 without its 10, and a last line without a line end.
-        ReadCase{"\"a\",1\r\"b\",2", {"a", "b"}, {1, 2}},
+        ReadCase{"CarriageReturnAloneAndNoLastLineEnd", "\"a\",1\r\"b\",2", {"a", "b"}, {1, 2}},
         // Text after the number within its bytes is ignored.
-        ReadCase{"\"a\",12abc\r\n", {"a"}, {12}},
-        ReadCase{"\"\",0\r\n", {""}, {0}}));
+        ReadCase{"TextAfterTheNumberIgnored", "\"a\",12abc\r\n", {"a"}, {12}},
+        ReadCase{"EmptyTextAndZero", "\"\",0\r\n", {""}, {0}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Slot, AQuoteInsideAReferenceDisturbsTheItemsAfterIt) {
     disk.put_file("X.DAT", "\"ab\"cd\",5\r\n");
