@@ -74,6 +74,12 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         std::fprintf(stderr, "abacora: %s\n", why.c_str());
         return;
     }
+    const char* tone_setting = std::getenv("ABACORA_TONES");
+    const std::optional<ToneMode> tone_mode = tone_mode_from(tone_setting);
+    if (!tone_mode) {
+        std::fprintf(stderr, "abacora: %s\n", why_tone_setting_is_refused(tone_setting).c_str());
+        return;
+    }
     use_utf8_characters();
     termios shell_modes{};
     const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
@@ -88,6 +94,10 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         display_.reset();
     });
     if (has_modes) terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->emergency_reset());
+    // The tones end before the display gives the terminal back, so a
+    // console bell's silencing goes out while the screen is still drawn.
+    tones_ = std::make_unique<TonePlayer>(*tone_mode, stdout, is_linux_console(std::getenv("TERM")));
+    undo_.push([this] { tones_.reset(); });
 }
 
 TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
@@ -180,6 +190,10 @@ TimeOfDay TerminalPlatform::time_of_day() {
 
 void TerminalPlatform::bell() {
     if (display_) display_->bell();
+}
+
+void TerminalPlatform::sound(int hertz, double seconds) {
+    if (tones_) tones_->play(hertz, seconds);
 }
 
 void TerminalPlatform::show(const Screen& screen) {

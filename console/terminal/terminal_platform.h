@@ -10,6 +10,7 @@
 #include "console/platform.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_display.h"
+#include "console/terminal/tone_player.h"
 #include "console/terminal/undo_stack.h"
 
 namespace abacora {
@@ -23,8 +24,9 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     // False when the program cannot run on this terminal (standard input is
-    // not one, or its type cannot be driven); the reason has gone to
-    // standard error and the terminal is untouched.
+    // not one, or its type cannot be driven, or ABACORA_TONES asks for no
+    // known way); the reason has gone to standard error and the terminal is
+    // untouched.
     bool is_open() const { return display_ != nullptr; }
     // Gives the terminal back. When a signal asked the program to end, the
     // process then ends by that signal, as whoever sent it expects.
@@ -36,9 +38,7 @@ public:
     double now() override;
     TimeOfDay time_of_day() override;
     void bell() override;
-    // A terminal has no tone generator: tones are silent, and the console
-    // still keeps their time.
-    void sound(int, double) override {}
+    void sound(int hertz, double seconds) override;
     void show(const Screen& screen) override;
 
 private:
@@ -53,6 +53,7 @@ private:
     UndoStack undo_;
     KeyDecoder decoder_;
     std::unique_ptr<TerminalDisplay> display_;
+    std::unique_ptr<TonePlayer> tones_;
     // Seconds an Esc waits for the rest of a key's sequence.
     double escape_delay_;
     double last_byte_at_ = 0;
