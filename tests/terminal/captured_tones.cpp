@@ -21,7 +21,7 @@ std::string file_capture_configuration(const std::string& raw_file) {
            raw_file + "\" format \"raw\" }\n";
 }
 
-std::string missing_device_configuration() { return "pcm.!default { type hw card 7 }\n"; }
+std::string missing_device_configuration() { return "pcm.!default \"nowhere\"\n"; }
 
 std::vector<std::int16_t> captured_samples(const std::string& raw_file) {
     std::ifstream file(raw_file, std::ios::binary);

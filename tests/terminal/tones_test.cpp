@@ -179,12 +179,15 @@ TEST_P(SoundOutputFaultTest, TonesAreSilentAndNothingIsPrinted) {
     configure_alsa(GetParam());
     start({});
     subtotal_and_total();
+    std::string output = program_->output();
     back_to_title();
     program_->type("4");
     EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
     program_->read_rest();
-    EXPECT_EQ(program_->output().find("ALSA"), std::string::npos) << program_->output();
-    EXPECT_EQ(program_->output().find("\x1b[10;"), std::string::npos) << "the console bell rang off the console";
+    output += program_->output();
+    EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+    for (const std::string& tone : {bell_tone("800", "55"), bell_tone("1500", "55")})
+        EXPECT_EQ(output.find(tone), std::string::npos) << "the console bell rang off the console";
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, SoundOutputFaultTest,
