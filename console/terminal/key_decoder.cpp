@@ -186,6 +186,34 @@ Progress escape_progress(std::string_view text) {
     return is_final_byte(last) ? Progress::finished : Progress::not_a_sequence;
 }
 
+// Alt with a key of the PC keyboard's rows of letters and digits gives the
+// scan code of that key; these are the rows and the first scan code of each.
+// (Alt with a digit or '-' or '=' has codes of its own, from 120 on.)
+struct KeyboardRow {
+    std::string_view keys;
+    int first_scan_code;
+};
+
+constexpr std::array<KeyboardRow, 4> alt_rows{{
+    {"qwertyuiop", 16},
+    {"asdfghjkl", 30},
+    {"zxcvbnm", 44},
+    {"1234567890-=", 120},
+}};
+
+// Esc [ and Esc O start sequences, so they are never Alt chords.
+bool makes_alt_chord(char c) { return in_range(c, 0x20, 0x7E) && c != '[' && c != 'O'; }
+
+// Alt with a character: the key's scan code, Shift or not; a key with no
+// meaning for a character that no key of those rows types.
+std::string alt_chord_key(char character) {
+    const char lower = in_range(character, 'A', 'Z') ? static_cast<char>(character - 'A' + 'a') : character;
+    for (const KeyboardRow& row : alt_rows)
+        if (const std::size_t at = row.keys.find(lower); at != std::string_view::npos)
+            return keys::extended(static_cast<char>(row.first_scan_code + static_cast<int>(at)));
+    return keys::no_meaning;
+}
+
 // The length of the UTF-8 character that a byte starts; 0 for a byte that
 // cannot start one.
 std::size_t utf8_length(std::uint8_t lead) {
@@ -208,7 +236,14 @@ std::string ascii_key(char character) {
 }  // namespace
 
 void KeyDecoder::add(std::string_view bytes) {
-    for (char byte : bytes) add_byte(byte);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        add_byte(bytes[at]);
+        const bool escape_starts = bytes[at] == escape && pending_.size() == 1;
+        if (escape_starts && at + 1 < bytes.size() && makes_alt_chord(bytes[at + 1])) {
+            pending_.clear();
+            keys_.push_back(alt_chord_key(bytes[++at]));
+        }
+    }
 }
 
 void KeyDecoder::add_byte(char byte) {

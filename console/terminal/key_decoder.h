@@ -12,7 +12,9 @@ namespace abacora {
 
 class KeyDecoder {
 public:
-    // Takes the bytes as they came; every key they finish queues up in order.
+    // Takes the bytes of one read from the terminal; every key they finish
+    // queues up in order. Esc and a character in the same read are one key,
+    // an Alt chord.
     void add(std::string_view bytes);
     // No byte came within the escape delay: a lone Esc is the Esc key, and
     // an unfinished sequence after it counts as typed keys.

@@ -82,6 +82,12 @@ TEST_F(KeyDecoderTest, Utf8CharactersArriveAsCodePage437Codes) {
     EXPECT_EQ(keys_of("\u00bd"), Keys{"\xab"});   // one half
 }
 
+struct BytesCase {
+    const char* what;
+    std::string_view bytes;
+    Keys keys;
+};
+
 TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesGiveNoKey) {
     EXPECT_EQ(keys_of("\u20ac"), Keys{});  // euro sign
     EXPECT_EQ(keys_of("\xff"), Keys{});
@@ -107,12 +113,40 @@ TEST_F(KeyDecoderTest, LoneEscIsTheEscKeyOnceTheDelayPasses) {
     EXPECT_FALSE(decoder.waiting());
 }
 
-TEST_F(KeyDecoderTest, EscBeforeAnOrdinaryKeyNeedsNoDelay) {
-    EXPECT_EQ(keys_of("\x1bx"), (Keys{keys::escape, "x"}));
+TEST_F(KeyDecoderTest, EscBeforeAKeyOfTheNextReadNeedsNoDelay) {
+    EXPECT_EQ(keys_of("\x1b"), Keys{});
+    EXPECT_EQ(keys_of("x"), (Keys{keys::escape, "x"}));
     EXPECT_EQ(keys_of("\x1b\r"), (Keys{keys::escape, keys::enter}));
     EXPECT_EQ(keys_of("\x1b\x1b"), Keys{keys::escape});
     decoder.time_out();
     EXPECT_EQ(taken(), Keys{keys::escape});
+}
+
+// Alt with a key sends Esc and the key's character together, in one read.
+TEST_F(KeyDecoderTest, EscAndACharacterInOneReadAreAnAltChord) {
+    const BytesCase cases[] = {
+        {"Alt+Q", "\x1bq", {scan(16)}},
+        {"Alt+P", "\x1bp", {scan(25)}},
+        {"Alt+A", "\x1b" "a", {scan(30)}},
+        {"Alt+L", "\x1bl", {scan(38)}},
+        {"Alt+Z", "\x1bz", {scan(44)}},
+        {"Alt+M", "\x1bm", {scan(50)}},
+        {"Alt+Shift+X", "\x1bX", {scan(45)}},
+        {"Alt+1", "\x1b" "1", {scan(120)}},
+        {"Alt+9", "\x1b" "9", {scan(128)}},
+        {"Alt+0", "\x1b" "0", {scan(129)}},
+        {"Alt+-", "\x1b-", {scan(130)}},
+        {"Alt+=", "\x1b=", {scan(131)}},
+        {"Alt+;", "\x1b;", {keys::no_meaning}},
+        {"Alt+Space", "\x1b ", {keys::no_meaning}},
+        {"amid other keys", "ab\x1bxc", {"a", "b", scan(45), "c"}},
+        {"after an Esc", "\x1b\x1bx", {keys::escape, scan(45)}},
+        {"after a sequence", "\x1b[A\x1b" "4", {keys::up, scan(123)}},
+    };
+    for (const BytesCase& c : cases) {
+        EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
+        EXPECT_FALSE(decoder.waiting()) << c.what;
+    }
 }
 
 TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
