@@ -246,6 +246,9 @@ void KeyDecoder::add(std::string_view bytes) {
     }
 }
 
+// A byte that cannot start a character, or a character broken off or
+// encoded wrongly, is a key with no meaning, so that nothing typed goes
+// unanswered.
 void KeyDecoder::add_byte(char byte) {
     const auto code = static_cast<std::uint8_t>(byte);
     if (!pending_.empty() && pending_[0] == escape) {
@@ -253,7 +256,8 @@ void KeyDecoder::add_byte(char byte) {
         finish_escape();
     } else if (!pending_.empty()) {
         if (!is_continuation(byte)) {
-            pending_.clear();  // a broken character is dropped
+            pending_.clear();
+            keys_.push_back(keys::no_meaning);
             add_byte(byte);
             return;
         }
@@ -262,7 +266,10 @@ void KeyDecoder::add_byte(char byte) {
     } else if (byte == escape) {
         pending_ = byte;
     } else if (code >= first_non_ascii) {
-        if (utf8_length(code) != 0) pending_ = byte;
+        if (utf8_length(code) != 0)
+            pending_ = byte;
+        else
+            keys_.push_back(keys::no_meaning);
     } else {
         keys_.push_back(ascii_key(byte));
     }
@@ -288,10 +295,12 @@ void KeyDecoder::finish_escape() {
     }
 }
 
+// A character that the code page lacks is a key with no meaning.
 void KeyDecoder::finish_character() {
     if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
-    if (const auto character = character_of_utf8(pending_))
-        if (const auto code = code_of(*character)) keys_.push_back(std::string(1, static_cast<char>(*code)));
+    const auto character = character_of_utf8(pending_);
+    const auto code = character ? code_of(*character) : std::nullopt;
+    keys_.push_back(code ? std::string(1, static_cast<char>(*code)) : keys::no_meaning);
     pending_.clear();
 }
 
@@ -299,6 +308,7 @@ void KeyDecoder::time_out() {
     while (!pending_.empty()) {
         if (pending_[0] != escape) {
             pending_.clear();
+            keys_.push_back(keys::no_meaning);
             return;
         }
         const std::string typed = pending_.substr(1);

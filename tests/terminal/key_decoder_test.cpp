@@ -88,12 +88,21 @@ struct BytesCase {
     Keys keys;
 };
 
-TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesGiveNoKey) {
-    EXPECT_EQ(keys_of("\u20ac"), Keys{});  // euro sign
-    EXPECT_EQ(keys_of("\xff"), Keys{});
-    EXPECT_EQ(keys_of("\xa9"), Keys{});    // a lone continuation byte
-    EXPECT_EQ(keys_of("\xc3" "a"), Keys{"a"});
-    EXPECT_FALSE(decoder.waiting());
+TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesAreKeysWithNoMeaning) {
+    const BytesCase cases[] = {
+        {"euro sign", "\u20ac", {keys::no_meaning}},
+        {"em dash", "\u2014", {keys::no_meaning}},
+        {"emoji", "\U0001F600", {keys::no_meaning}},
+        {"between figures", "12\u20ac50", {"1", "2", keys::no_meaning, "5", "0"}},
+        {"a byte that starts nothing", "\xff", {keys::no_meaning}},
+        {"a lone continuation byte", "\xa9", {keys::no_meaning}},
+        {"a lead byte broken off", "\xc3" "a", {keys::no_meaning, "a"}},
+        {"an overlong form", "\xe0\x80\x80", {keys::no_meaning}},
+    };
+    for (const BytesCase& c : cases) {
+        EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
+        EXPECT_FALSE(decoder.waiting()) << c.what;
+    }
 }
 
 TEST_F(KeyDecoderTest, KeysSplitAcrossReadsAreJoined) {
@@ -158,10 +167,10 @@ TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
     EXPECT_EQ(taken(), (Keys{keys::escape, "O"}));
 }
 
-TEST_F(KeyDecoderTest, UnfinishedCharacterIsDroppedAtTheDelay) {
+TEST_F(KeyDecoderTest, UnfinishedCharacterIsAKeyWithNoMeaningAtTheDelay) {
     EXPECT_EQ(keys_of("\xe2\x96"), Keys{});
     decoder.time_out();
-    EXPECT_EQ(taken(), Keys{});
+    EXPECT_EQ(taken(), Keys{keys::no_meaning});
     EXPECT_EQ(keys_of("a"), Keys{"a"});
 }
 
