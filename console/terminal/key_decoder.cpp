@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/code_page.h"
 #include "console/keys.h"
@@ -241,7 +242,7 @@ void KeyDecoder::add(std::string_view bytes) {
         const bool escape_starts = bytes[at] == escape && pending_.size() == 1;
         if (escape_starts && at + 1 < bytes.size() && makes_alt_chord(bytes[at + 1])) {
             pending_.clear();
-            keys_.push_back(alt_chord_key(bytes[++at]));
+            push(alt_chord_key(bytes[++at]));
         }
     }
 }
@@ -257,7 +258,7 @@ void KeyDecoder::add_byte(char byte) {
     } else if (!pending_.empty()) {
         if (!is_continuation(byte)) {
             pending_.clear();
-            keys_.push_back(keys::no_meaning);
+            push(keys::no_meaning);
             add_byte(byte);
             return;
         }
@@ -269,9 +270,9 @@ void KeyDecoder::add_byte(char byte) {
         if (utf8_length(code) != 0)
             pending_ = byte;
         else
-            keys_.push_back(keys::no_meaning);
+            push(keys::no_meaning);
     } else {
-        keys_.push_back(ascii_key(byte));
+        push(ascii_key(byte));
     }
 }
 
@@ -282,13 +283,13 @@ void KeyDecoder::finish_escape() {
     case Progress::finished: {
         const std::string sequence = std::move(pending_);
         pending_.clear();
-        if (auto key = sequence_key(sequence)) keys_.push_back(std::move(*key));
+        if (auto key = sequence_key(sequence)) push(*key);
         return;
     }
     case Progress::not_a_sequence: {
         const std::string typed = pending_.substr(1);
         pending_.clear();
-        keys_.push_back(keys::escape);
+        push(keys::escape);
         add(typed);
         return;
     }
@@ -300,7 +301,7 @@ void KeyDecoder::finish_character() {
     if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
     const auto character = character_of_utf8(pending_);
     const auto code = character ? code_of(*character) : std::nullopt;
-    keys_.push_back(code ? std::string(1, static_cast<char>(*code)) : keys::no_meaning);
+    push(code ? std::string(1, static_cast<char>(*code)) : keys::no_meaning);
     pending_.clear();
 }
 
@@ -308,21 +309,34 @@ void KeyDecoder::time_out() {
     while (!pending_.empty()) {
         if (pending_[0] != escape) {
             pending_.clear();
-            keys_.push_back(keys::no_meaning);
+            push(keys::no_meaning);
             return;
         }
         const std::string typed = pending_.substr(1);
         pending_.clear();
-        keys_.push_back(keys::escape);
+        push(keys::escape);
         add(typed);
     }
 }
 
+std::size_t KeyDecoder::room() const {
+    const std::size_t taken = count_ + pending_.size();
+    return taken < most_keys_waiting ? most_keys_waiting - taken : 0;
+}
+
+void KeyDecoder::push(std::string_view key) {
+    if (count_ == most_keys_waiting) return;
+    StoredKey& stored = waiting_keys_[(first_ + count_) % most_keys_waiting];
+    stored.length = key.copy(stored.text.data(), stored.text.size());
+    ++count_;
+}
+
 std::string KeyDecoder::take_key() {
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    if (count_ == 0) return {};
+    const StoredKey& oldest = waiting_keys_[first_];
+    first_ = (first_ + 1) % most_keys_waiting;
+    --count_;
+    return std::string(oldest.text.data(), oldest.length);
 }
 
 }  // namespace abacora

@@ -119,9 +119,12 @@ void TerminalPlatform::sleep_until(double until) {
     while (end_signal::noted() == 0 && now() < until) take_input(until);
 }
 
+// While the decoder has no room for more keys the terminal is not read: it
+// holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
+    const bool reading = !input_lost_ && decoder_.room() > 0;
     pollfd watched[2] = {
-        {input_lost_ ? -1 : input_fd, POLLIN, 0},
+        {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
@@ -139,7 +142,7 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 
 void TerminalPlatform::read_terminal() {
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, sizeof bytes);
+    const ssize_t count = read(input_fd, bytes, std::min(sizeof bytes, decoder_.room()));
     if (count > 0) {
         decoder_.add({bytes, static_cast<std::size_t>(count)});
         last_byte_at_ = now();
@@ -159,8 +162,10 @@ void TerminalPlatform::take_signals() {
     if (terminal_signals::take_resize() && display_) display_->resize();
 }
 
+// The rest of a sequence may be held back in the terminal while the decoder
+// has no room, so the delay only runs while the terminal is read.
 std::optional<double> TerminalPlatform::escape_deadline() const {
-    if (!decoder_.waiting()) return std::nullopt;
+    if (!decoder_.waiting() || decoder_.room() == 0) return std::nullopt;
     return last_byte_at_ + escape_delay_;
 }
 

@@ -183,6 +183,25 @@ TEST_F(KeyDecoderTest, KeysTypedAheadComeOutInOrder) {
               (Keys{"1", keys::up, "\x82", "2", scan(134), keys::enter}));
 }
 
+// The room counts the keys waiting and the bytes pending, each of which
+// may still become a key; keys beyond it are dropped, not the oldest.
+TEST_F(KeyDecoderTest, RoomIsWhatTheWaitingKeysAndPendingBytesLeave) {
+    const std::size_t most = KeyDecoder::most_keys_waiting;
+    EXPECT_EQ(decoder.room(), most);
+    decoder.add(std::string(most - 3, 'a'));
+    EXPECT_EQ(decoder.room(), 3u);
+    decoder.add("\x1b[");
+    EXPECT_EQ(decoder.room(), 1u);
+    decoder.add("1");
+    EXPECT_EQ(decoder.room(), 0u);
+    decoder.time_out();
+    decoder.add("b");
+    Keys expected(most - 3, "a");
+    expected.insert(expected.end(), {keys::escape, "[", "1"});
+    EXPECT_EQ(taken(), expected);
+    EXPECT_EQ(decoder.room(), most);
+}
+
 // Random mixes of sequences, ASCII and UTF-8 characters, cut into random
 // reads, decode to the keys they were made from.
 TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
