@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "console/system/end_signal.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
@@ -122,7 +124,7 @@ void TerminalPlatform::sleep_until(double until) {
 // While the decoder has no room for more keys the terminal is not read: it
 // holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
-    const bool reading = !input_lost_ && decoder_.room() > 0;
+    const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
     pollfd watched[2] = {
         {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
@@ -141,14 +143,27 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 }
 
 void TerminalPlatform::read_terminal() {
+    const bool blind = typing_blind();
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, std::min(sizeof bytes, decoder_.room()));
-    if (count > 0) {
+    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    if (count > 0 && blind) {
+        take_blind_keys({bytes, static_cast<std::size_t>(count)});
+    } else if (count > 0) {
         decoder_.add({bytes, static_cast<std::size_t>(count)});
         last_byte_at_ = now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         lose_input();
     }
+}
+
+// Keys typed while the notice hides the screen are typed blind.
+bool TerminalPlatform::typing_blind() const { return display_ && display_->shows_size_notice(); }
+
+// A key typed blind is dropped, as its meaning cannot be seen. Only Ctrl+C
+// counts: it ends the program at once, as an interrupt from the terminal
+// would, since the break notice could not be read either.
+void TerminalPlatform::take_blind_keys(std::string_view bytes) {
+    if (bytes.find(key_character::ctrl_c) != std::string_view::npos) end_signal::note(SIGINT);
 }
 
 // The terminal went away (end of input, hang-up, a read error): no key can
