@@ -2,36 +2,16 @@
 // The data files in a directory of the file system: the current directory
 // of the process, or the one an export names.
 
-#include <fcntl.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <cstddef>
 #include <string>
 
 #include "console/file_system.h"
+#include "console/system/file_errors.h"
+#include "console/system/save_calls.h"
 
 namespace abacora {
 
-// The run-time error number for a failed system call on the data
-// directory. ENOENT here means that the directory itself has gone; a named
-// file that does not exist is told apart by the caller (error 53).
-int file_error_number(int errno_value);
-
 class PosixFileSystem final : public FileSystem {
 public:
-    // The system calls through which a save reaches the disk: write(2) for
-    // its bytes and open(2) for its temporary file, or in tests calls that
-    // fail as a full disk or a directory without the right to write does.
-    using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
-    using CreateCall = int (*)(const char* path, int flags, mode_t mode);
-    struct SaveCalls {
-        WriteCall write = ::write;
-        CreateCall create = [](const char* path, int flags, mode_t mode) {
-            return ::open(path, flags, mode);
-        };
-    };
-
     // The data files of `directory` ("" for the current directory of the
     // process, which is looked up anew for each call).
     explicit PosixFileSystem(std::string directory = "");

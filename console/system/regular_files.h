@@ -1,0 +1,31 @@
+#pragma once
+// A data file is a regular file. Anything else of its name (a directory, a
+// FIFO, a socket, a device) is refused as the system refuses to read a
+// directory (error 75), and is never opened, so nothing waits for a partner.
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+namespace abacora {
+
+[[noreturn]] void refuse_as_not_a_file();
+
+// The regular file at `path`: the one a save replaces or a load reads; none
+// when there is no file of that name.
+std::optional<struct stat> existing_file(const std::string& path);
+
+// Opens a file already found to be a regular one, for reading or for
+// writing in place (`access` O_RDONLY, O_WRONLY or O_RDWR). Opening does not
+// wait, so a FIFO put in its place since is refused too. Error 53 when the
+// file has gone.
+int open_regular(const std::string& path, int access);
+
+// Renaming over a file needs no right to write it, so a save asks the
+// system whether the saver may open the file for writing, with the rights
+// it runs with, and is refused as that open is (error 75 for a protected
+// file).
+void check_writable(const std::string& path);
+
+}  // namespace abacora

@@ -1,0 +1,98 @@
+#include "console/system/replace_by_rename.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "console/system/end_signal.h"
+#include "console/system/file_errors.h"
+#include "console/system/file_writes.h"
+#include "console/system/save_target.h"
+
+namespace abacora {
+
+namespace {
+
+// The temporary file's name. It does not end in ".DAT", so a leftover one
+// (after a power cut) never lists.
+constexpr const char* temporary_prefix = ".abacora-save-";
+constexpr int temporary_attempts = 100;
+
+// The temporary file of a save; removed unless it was renamed into place.
+struct TemporaryFile {
+    std::string name;
+    int fd = -1;
+    bool renamed = false;
+
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd >= 0) ::close(fd);
+        if (!renamed && !name.empty()) ::unlink(name.c_str());
+    }
+};
+
+// Makes the temporary file in `directory` (a directory part, empty for the
+// current one). Returns 0, or the error number when the directory takes no
+// new file (no right to write it); raises on every other failure.
+int create(CreateCall create_call, TemporaryFile& temp, const std::string& directory) {
+    for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
+        const std::string name = directory + temporary_prefix + std::to_string(::getpid()) + "-" +
+                                 std::to_string(attempt) + ".tmp";
+        const int fd = end_signal::retry_interrupted([&] {
+            return create_call(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) {
+            temp.name = name;
+            temp.fd = fd;
+            return 0;
+        }
+        if (errno == EACCES || errno == EPERM) return errno;
+        if (errno != EEXIST) raise_errno(errno);
+    }
+    raise_errno(EEXIST);
+}
+
+// The new file takes the owner and group of the one it replaces where the
+// system lets it: only root may give a file to another owner, and an owner
+// may give it only a group of its own. Where neither is let, the file stays
+// the saver's, as a new file would be, and the save goes on: that is no
+// failed save. The mode comes last, as a change of owner clears the
+// set-user and set-group bits.
+void keep_owner_and_mode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    if (::fchmod(fd, old.st_mode & 07777) != 0) raise_errno(errno);
+}
+
+// Makes the rename itself durable. The new file is already in place, so a
+// failure here is not a failed save.
+void sync_directory(const std::string& directory) {
+    const char* path = directory.empty() ? "." : directory.c_str();
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+int replace_by_rename(const SaveCalls& calls, const std::string& path,
+                      const std::optional<struct stat>& old, std::string_view bytes) {
+    const std::string directory = directory_of(path);
+    TemporaryFile temp;
+    if (const int refused = create(calls.create, temp, directory); refused != 0) return refused;
+    if (old) keep_owner_and_mode(temp.fd, *old);
+    write_all(calls.write, temp.fd, bytes);
+    sync_file(temp.fd);
+    close_file(std::exchange(temp.fd, -1));
+    if (::rename(temp.name.c_str(), path.c_str()) != 0) raise_errno(errno);
+    temp.renamed = true;
+    sync_directory(directory);
+    return 0;
+}
+
+}  // namespace abacora
