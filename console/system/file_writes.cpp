@@ -9,10 +9,10 @@
 
 namespace abacora {
 
-void write_all(WriteCall write_call, int fd, std::string_view bytes) {
+void write_all(SaveCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written =
-            end_signal::retry_interrupted([&] { return write_call(fd, bytes.data(), bytes.size()); });
+            end_signal::retry_interrupted([&] { return calls.write(fd, bytes.data(), bytes.size()); });
         if (written < 0) raise_errno(errno);
         // A write that takes nothing can only mean that no room is left.
         if (written == 0) raise_errno(ENOSPC);
@@ -20,8 +20,8 @@ void write_all(WriteCall write_call, int fd, std::string_view bytes) {
     }
 }
 
-void sync_file(int fd) {
-    if (end_signal::retry_interrupted([&] { return ::fsync(fd); }) != 0) raise_errno(errno);
+void sync_file(SaveCalls& calls, int fd) {
+    if (end_signal::retry_interrupted([&] { return calls.fsync(fd); }) != 0) raise_errno(errno);
 }
 
 void close_file(int fd) {

@@ -8,10 +8,10 @@
 namespace abacora {
 
 // Writes every byte; a full disk is error 61.
-void write_all(WriteCall write_call, int fd, std::string_view bytes);
+void write_all(SaveCalls& calls, int fd, std::string_view bytes);
 
 // The bytes on the disk before the save counts as done.
-void sync_file(int fd);
+void sync_file(SaveCalls& calls, int fd);
 
 // An interrupted close has still closed the file.
 void close_file(int fd);

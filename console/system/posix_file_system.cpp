@@ -60,9 +60,9 @@ private:
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::string directory) : PosixFileSystem(std::move(directory), SaveCalls{}) {}
+PosixFileSystem::PosixFileSystem(std::string directory) : PosixFileSystem(std::move(directory), SaveCalls::of_the_system()) {}
 
-PosixFileSystem::PosixFileSystem(std::string directory, SaveCalls calls)
+PosixFileSystem::PosixFileSystem(std::string directory, SaveCalls& calls)
     : directory_(std::move(directory)), calls_(calls) {
     if (!directory_.empty() && !directory_.ends_with('/')) directory_ += '/';
 }
@@ -119,7 +119,7 @@ void PosixFileSystem::replace_file(const std::string& name, std::string_view byt
     check_name(name);
     const std::string path = linked_file(path_of(name));
     const std::optional<struct stat> old = existing_file(path);
-    if (old) check_writable(path);
+    if (old) check_writable(calls_, path);
     // A rename would part a file from its other names.
     if (old && old->st_nlink > 1) {
         write_in_place(calls_, path, bytes);

@@ -15,7 +15,7 @@ public:
     // The data files of `directory` ("" for the current directory of the
     // process, which is looked up anew for each call).
     explicit PosixFileSystem(std::string directory = "");
-    PosixFileSystem(std::string directory, SaveCalls calls);
+    PosixFileSystem(std::string directory, SaveCalls& calls);
 
     std::vector<Entry> entries() override;
     std::string current_directory() override;
@@ -38,7 +38,7 @@ private:
 
     // With its last "/", empty for the current directory.
     std::string directory_;
-    SaveCalls calls_;
+    SaveCalls& calls_;
 };
 
 }  // namespace abacora

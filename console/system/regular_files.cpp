@@ -25,8 +25,13 @@ std::optional<struct stat> existing_file(const std::string& path) {
 }
 
 int open_regular(const std::string& path, int access) {
-    const int fd = end_signal::retry_interrupted(
-        [&] { return ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    return open_regular(SaveCalls::of_the_system(), path, access);
+}
+
+int open_regular(SaveCalls& calls, const std::string& path, int access) {
+    const int fd = end_signal::retry_interrupted([&] {
+        return calls.openat(AT_FDCWD, path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    });
     if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
     if (fd < 0) raise_errno(errno);
     struct stat status {};
@@ -35,6 +40,8 @@ int open_regular(const std::string& path, int access) {
     refuse_as_not_a_file();
 }
 
-void check_writable(const std::string& path) { const OpenFile file(open_regular(path, O_WRONLY)); }
+void check_writable(SaveCalls& calls, const std::string& path) {
+    const OpenFile file(open_regular(calls, path, O_WRONLY));
+}
 
 }  // namespace abacora

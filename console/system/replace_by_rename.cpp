@@ -21,29 +21,33 @@ constexpr const char* temporary_prefix = ".abacora-save-";
 constexpr int temporary_attempts = 100;
 
 // The temporary file of a save; removed unless it was renamed into place.
-struct TemporaryFile {
-    std::string name;
-    int fd = -1;
-    bool renamed = false;
-
-    TemporaryFile() = default;
+class TemporaryFile {
+public:
+    explicit TemporaryFile(SaveCalls& calls) : calls_(calls) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
         if (fd >= 0) ::close(fd);
-        if (!renamed && !name.empty()) ::unlink(name.c_str());
+        if (!renamed && !name.empty()) calls_.unlinkat(AT_FDCWD, name.c_str(), 0);
     }
+
+    std::string name;
+    int fd = -1;
+    bool renamed = false;
+
+private:
+    SaveCalls& calls_;
 };
 
 // Makes the temporary file in `directory` (a directory part, empty for the
 // current one). Returns 0, or the error number when the directory takes no
 // new file (no right to write it); raises on every other failure.
-int create(CreateCall create_call, TemporaryFile& temp, const std::string& directory) {
+int create(SaveCalls& calls, TemporaryFile& temp, const std::string& directory) {
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
         const std::string name = directory + temporary_prefix + std::to_string(::getpid()) + "-" +
                                  std::to_string(attempt) + ".tmp";
         const int fd = end_signal::retry_interrupted([&] {
-            return create_call(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return calls.openat(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
         if (fd >= 0) {
             temp.name = name;
@@ -62,36 +66,36 @@ int create(CreateCall create_call, TemporaryFile& temp, const std::string& direc
 // the saver's, as a new file would be, and the save goes on: that is no
 // failed save. The mode comes last, as a change of owner clears the
 // set-user and set-group bits.
-void keep_owner_and_mode(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
-    if (::fchmod(fd, old.st_mode & 07777) != 0) raise_errno(errno);
+void keep_owner_and_mode(SaveCalls& calls, int fd, const struct stat& old) {
+    if (calls.fchown(fd, old.st_uid, old.st_gid) != 0)
+        static_cast<void>(calls.fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    if (calls.fchmod(fd, old.st_mode & 07777) != 0) raise_errno(errno);
 }
 
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here is not a failed save.
-void sync_directory(const std::string& directory) {
+void sync_directory(SaveCalls& calls, const std::string& directory) {
     const char* path = directory.empty() ? "." : directory.c_str();
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = calls.openat(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
-    ::fsync(fd);
+    calls.fsync(fd);
     ::close(fd);
 }
 
 }  // namespace
 
-int replace_by_rename(const SaveCalls& calls, const std::string& path,
+int replace_by_rename(SaveCalls& calls, const std::string& path,
                       const std::optional<struct stat>& old, std::string_view bytes) {
     const std::string directory = directory_of(path);
-    TemporaryFile temp;
-    if (const int refused = create(calls.create, temp, directory); refused != 0) return refused;
-    if (old) keep_owner_and_mode(temp.fd, *old);
-    write_all(calls.write, temp.fd, bytes);
-    sync_file(temp.fd);
+    TemporaryFile temp(calls);
+    if (const int refused = create(calls, temp, directory); refused != 0) return refused;
+    if (old) keep_owner_and_mode(calls, temp.fd, *old);
+    write_all(calls, temp.fd, bytes);
+    sync_file(calls, temp.fd);
     close_file(std::exchange(temp.fd, -1));
-    if (::rename(temp.name.c_str(), path.c_str()) != 0) raise_errno(errno);
+    if (calls.renameat(AT_FDCWD, temp.name.c_str(), AT_FDCWD, path.c_str()) != 0) raise_errno(errno);
     temp.renamed = true;
-    sync_directory(directory);
+    sync_directory(calls, directory);
     return 0;
 }
 

@@ -18,7 +18,7 @@ namespace abacora {
 // is replaced, or the errno with which the directory refused the temporary
 // file (it takes no new file), having changed nothing; raises on every
 // other failure, the temporary file removed.
-int replace_by_rename(const SaveCalls& calls, const std::string& path,
+int replace_by_rename(SaveCalls& calls, const std::string& path,
                       const std::optional<struct stat>& old, std::string_view bytes);
 
 }  // namespace abacora

@@ -54,8 +54,8 @@ std::string bytes_to_keep(int fd) {
 // ended the write is.
 class InPlaceWrite {
 public:
-    InPlaceWrite(WriteCall write_call, int fd, std::string old_bytes)
-        : write_call_(write_call), fd_(fd), old_bytes_(std::move(old_bytes)) {}
+    InPlaceWrite(SaveCalls& calls, int fd, std::string old_bytes)
+        : calls_(calls), fd_(fd), old_bytes_(std::move(old_bytes)) {}
     InPlaceWrite(const InPlaceWrite&) = delete;
     InPlaceWrite& operator=(const InPlaceWrite&) = delete;
     ~InPlaceWrite() {
@@ -68,16 +68,16 @@ private:
         if (::lseek(fd_, 0, SEEK_SET) != 0) return;
         for (std::string_view rest = old_bytes_; !rest.empty();) {
             const ssize_t written =
-                retry_quietly([&] { return write_call_(fd_, rest.data(), rest.size()); });
+                retry_quietly([&] { return calls_.write(fd_, rest.data(), rest.size()); });
             if (written <= 0) return;
             rest.remove_prefix(static_cast<std::size_t>(written));
         }
         const auto size = static_cast<off_t>(old_bytes_.size());
-        if (retry_quietly([&] { return ::ftruncate(fd_, size); }) != 0) return;
-        retry_quietly([&] { return ::fsync(fd_); });
+        if (retry_quietly([&] { return calls_.ftruncate(fd_, size); }) != 0) return;
+        retry_quietly([&] { return calls_.fsync(fd_); });
     }
 
-    WriteCall write_call_;
+    SaveCalls& calls_;
     int fd_;
     std::string old_bytes_;
     bool done_ = false;
@@ -85,15 +85,15 @@ private:
 
 }  // namespace
 
-void write_in_place(const SaveCalls& calls, const std::string& path, std::string_view bytes) {
-    const OpenFile file(open_regular(path, O_RDWR));
-    InPlaceWrite write(calls.write, file.fd(), bytes_to_keep(file.fd()));
+void write_in_place(SaveCalls& calls, const std::string& path, std::string_view bytes) {
+    const OpenFile file(open_regular(calls, path, O_RDWR));
+    InPlaceWrite write(calls, file.fd(), bytes_to_keep(file.fd()));
     if (::lseek(file.fd(), 0, SEEK_SET) != 0) raise_errno(errno);
-    write_all(calls.write, file.fd(), bytes);
+    write_all(calls, file.fd(), bytes);
     const auto size = static_cast<off_t>(bytes.size());
-    if (end_signal::retry_interrupted([&] { return ::ftruncate(file.fd(), size); }) != 0)
+    if (end_signal::retry_interrupted([&] { return calls.ftruncate(file.fd(), size); }) != 0)
         raise_errno(errno);
-    sync_file(file.fd());
+    sync_file(calls, file.fd());
     write.done();
 }
 

@@ -13,6 +13,6 @@ namespace abacora {
 // synced. The old bytes are kept in memory meanwhile and written back when
 // the new ones cannot all be written; a file too large to keep so is
 // refused with error 75 before anything is written.
-void write_in_place(const SaveCalls& calls, const std::string& path, std::string_view bytes);
+void write_in_place(SaveCalls& calls, const std::string& path, std::string_view bytes);
 
 }  // namespace abacora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,43 +41,61 @@ std::string read_file(FileSystem& disk, const std::string& name) {
     return bytes;
 }
 
-// Write calls that fail as a disk does: half of the first block goes
-// through, then the error.
-template <int Errno>
-ssize_t failing_write(int fd, const void* data, std::size_t size) {
-    static bool written_some = false;
-    if (!written_some && size > 1) {
-        written_some = true;
-        return ::write(fd, data, size / 2);
+// A disk that fails as it fills: half of the first block goes through,
+// then every write fails with the error.
+class DiskThatFails : public SaveCalls {
+public:
+    explicit DiskThatFails(int error) : error_(error) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (!written_some_ && size > 1) {
+            written_some_ = true;
+            return ::write(fd, data, size / 2);
+        }
+        errno = error_;
+        return -1;
     }
-    written_some = false;
-    errno = Errno;
-    return -1;
-}
 
-// Write calls that fail once as a full disk does, after half of the first
-// block, and then work again.
-int write_calls = 0;
-ssize_t failing_once(int fd, const void* data, std::size_t size) {
-    switch (write_calls++) {
-        case 0: return ::write(fd, data, size / 2);
-        case 1: errno = ENOSPC; return -1;
-        default: return ::write(fd, data, size);
+private:
+    int error_;
+    bool written_some_ = false;
+};
+
+// A disk full once, after half of the first block, that then takes writes
+// again.
+struct DiskFullOnce : SaveCalls {
+    int writes = 0;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        switch (writes++) {
+            case 0: return ::write(fd, data, size / 2);
+            case 1: errno = ENOSPC; return -1;
+            default: return ::write(fd, data, size);
+        }
     }
-}
+};
 
-// Creates files as open(2) does and notes the last path created.
-std::string created_path;
-int noting_create(const char* path, int flags, mode_t mode) {
-    created_path = path;
-    return ::open(path, flags, mode);
-}
+// Notes the last file created.
+struct NotingCreates : SaveCalls {
+    std::string created;
+    int openat(int directory, const char* name, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) != 0) created = name;
+        return ::openat(directory, name, flags, mode);
+    }
+};
 
-// Creates nothing, as in a directory without the right to write it.
-int refused_create(const char*, int, mode_t) {
-    errno = EACCES;
-    return -1;
-}
+// A directory that takes no new file: creating one fails with the error
+// (EACCES without the right to write it).
+class DirectoryWithoutRights : public SaveCalls {
+public:
+    explicit DirectoryWithoutRights(int error = EACCES) : error_(error) {}
+    int openat(int directory, const char* name, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) == 0) return ::openat(directory, name, flags, mode);
+        errno = error_;
+        return -1;
+    }
+
+private:
+    int error_;
+};
 
 struct stat status_of(const std::string& name) {
     struct stat status {};
@@ -126,11 +145,10 @@ TEST_F(InTempDirectory, NameAndAccessErrors) {
 TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) {
     const std::string old_bytes = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
     put("JUNE.DAT", old_bytes);
-    for (auto [write_call, expected] :
-         {std::pair{&failing_write<ENOSPC>, err::disk_full},
-          std::pair{&failing_write<EDQUOT>, err::disk_full},
-          std::pair{&failing_write<EIO>, err::device_io_error}}) {
-        PosixFileSystem disk("", {.write = write_call});
+    for (auto [error, expected] : {std::pair{ENOSPC, err::disk_full}, std::pair{EDQUOT, err::disk_full},
+                                   std::pair{EIO, err::device_io_error}}) {
+        DiskThatFails calls(error);
+        PosixFileSystem disk("", calls);
         EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", std::string(4096, 'x')); }),
                   expected);
         EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
@@ -140,7 +158,8 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
 
 TEST_F(InTempDirectory, AFailedSaveThroughTheSlotKeepsTheOldFile) {
     put("JUNE.DAT", "\"old\",1\r\n");
-    PosixFileSystem disk("", {.write = &failing_write<ENOSPC>});
+    DiskThatFails calls(ENOSPC);
+    PosixFileSystem disk("", calls);
     DataFiles files(disk);
     files.open_for_writing("june.DAT");
     files.write_line("new", 2);
@@ -175,12 +194,13 @@ TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesi
     put("data/REAL.DAT", "old");
     fs::create_symlink("data/HOP.DAT", "LINK.DAT");
     fs::create_symlink("REAL.DAT", "data/HOP.DAT");  // relative to its own directory
-    PosixFileSystem disk("", {.create = &noting_create});
+    NotingCreates calls;
+    PosixFileSystem disk("", calls);
     disk.replace_file("LINK.DAT", "new");
     EXPECT_EQ(contents("data/REAL.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
     EXPECT_TRUE(fs::is_symlink("data/HOP.DAT"));
-    EXPECT_TRUE(created_path.starts_with("data/")) << created_path;
+    EXPECT_TRUE(calls.created.starts_with("data/")) << calls.created;
     EXPECT_EQ(names(), (std::set<std::string>{"LINK.DAT", "data"}));
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"HOP.DAT", "REAL.DAT"}));
 }
@@ -235,7 +255,8 @@ TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
 TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
     put("JUNE.DAT", "\"old\",1\r\n");
     const ino_t inode = status_of("JUNE.DAT").st_ino;
-    PosixFileSystem disk("", {.create = &refused_create});
+    DirectoryWithoutRights calls;
+    PosixFileSystem disk("", calls);
     disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
     EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n");
     EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode);
@@ -262,11 +283,11 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     const std::string old_bytes = "\"\",0\r\n\"C\",900\r\n";
     put("A.DAT", old_bytes);
     fs::create_hard_link("A.DAT", "B.DAT");
-    write_calls = 0;
-    PosixFileSystem disk("", {.write = &failing_once});
+    DiskFullOnce calls;
+    PosixFileSystem disk("", calls);
     EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }),
               err::disk_full);
-    EXPECT_EQ(write_calls, 3) << "part of the new bytes, the failure, the old bytes";
+    EXPECT_EQ(calls.writes, 3) << "part of the new bytes, the failure, the old bytes";
     EXPECT_EQ(contents("B.DAT"), old_bytes);
     EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);
 }
