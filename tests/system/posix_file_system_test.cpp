@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/data_files.h"
 #include "console/system/posix_file_system.h"
@@ -95,6 +97,29 @@ public:
 
 private:
     int error_;
+};
+
+// Notes the calls that write, sync, cut and rename, in their order.
+struct RecordingCalls : SaveCalls {
+    std::vector<std::string> calls;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        calls.push_back("write");
+        return ::write(fd, data, size);
+    }
+    int fsync(int fd) override {
+        struct stat status {};
+        ::fstat(fd, &status);
+        calls.push_back(S_ISDIR(status.st_mode) ? "fsync directory" : "fsync file");
+        return ::fsync(fd);
+    }
+    int ftruncate(int fd, off_t size) override {
+        calls.push_back("ftruncate");
+        return ::ftruncate(fd, size);
+    }
+    int renameat(int from_directory, const char* from, int to_directory, const char* to) override {
+        calls.push_back("renameat");
+        return ::renameat(from_directory, from, to_directory, to);
+    }
 };
 
 struct stat status_of(const std::string& name) {
@@ -224,20 +249,46 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
 }
 
+// A group that the ordinary user who runs the test belongs to besides its
+// own; nobody is given one when root runs the test again as nobody.
+constexpr gid_t group_of_nobody = 12346;
+
+std::optional<gid_t> another_group_of_mine() {
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    for (const gid_t group : groups)
+        if (group != ::getegid()) return group;
+    return std::nullopt;
+}
+
 TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
-    put("THEIRS.DAT", "old");
-    ASSERT_EQ(::chown("THEIRS.DAT", 12345, 12345), 0);
-    // A change of owner clears the set-user and set-group bits: they must
-    // come back after it.
-    ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
+    if (::geteuid() == 0) {
+        put("THEIRS.DAT", "old");
+        ASSERT_EQ(::chown("THEIRS.DAT", 12345, 12345), 0);
+        // A change of owner clears the set-user and set-group bits: they
+        // must come back after it.
+        ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
+        PosixFileSystem disk;
+        disk.replace_file("THEIRS.DAT", "new");
+        EXPECT_EQ(contents("THEIRS.DAT"), "new");
+        const struct stat status = status_of("THEIRS.DAT");
+        EXPECT_EQ(status.st_uid, 12345u);
+        EXPECT_EQ(status.st_gid, 12345u);
+        EXPECT_EQ(status.st_mode & 07777, 06750u);
+    }
+    if (ran_again_as_nobody({group_of_nobody})) return;
+    // An ordinary user may give a file only a group of its own, and a new
+    // file gets the user's own group.
+    const std::optional<gid_t> group = another_group_of_mine();
+    ASSERT_TRUE(group) << "the user running the tests must belong to a group besides its own";
+    put("OURS.DAT", "old");
+    ASSERT_EQ(::chown("OURS.DAT", static_cast<uid_t>(-1), *group), 0);
+    ASSERT_EQ(::chmod("OURS.DAT", 0640), 0);
     PosixFileSystem disk;
-    disk.replace_file("THEIRS.DAT", "new");
-    EXPECT_EQ(contents("THEIRS.DAT"), "new");
-    const struct stat status = status_of("THEIRS.DAT");
-    EXPECT_EQ(status.st_uid, 12345u);
-    EXPECT_EQ(status.st_gid, 12345u);
-    EXPECT_EQ(status.st_mode & 07777, 06750u);
+    disk.replace_file("OURS.DAT", "new");
+    EXPECT_EQ(contents("OURS.DAT"), "new");
+    EXPECT_EQ(status_of("OURS.DAT").st_gid, *group);
+    EXPECT_EQ(status_of("OURS.DAT").st_mode & 07777, 0640u);
 }
 
 TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
@@ -253,15 +304,45 @@ TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
 }
 
 TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
-    put("JUNE.DAT", "\"old\",1\r\n");
-    const ino_t inode = status_of("JUNE.DAT").st_ino;
-    DirectoryWithoutRights calls;
-    PosixFileSystem disk("", calls);
-    disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
-    EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n");
-    EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode);
-    EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
-    EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
+    // EPERM where the directory is append-only or a security module says no.
+    for (const int refusal : {EACCES, EPERM}) {
+        put("JUNE.DAT", "\"old\",1\r\n");
+        const ino_t inode = status_of("JUNE.DAT").st_ino;
+        DirectoryWithoutRights calls(refusal);
+        PosixFileSystem disk("", calls);
+        disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
+        EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n") << refusal;
+        EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode) << refusal;
+        EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+        EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
+    }
+}
+
+TEST_F(InTempDirectory, TheNewBytesAreOnTheDiskBeforeTheSaveIsDone) {
+    put("A.DAT", "old");
+    RecordingCalls renamed;
+    PosixFileSystem(std::string(), renamed).replace_file("A.DAT", "new");
+    EXPECT_EQ(renamed.calls,
+              (std::vector<std::string>{"write", "fsync file", "renameat", "fsync directory"}));
+
+    fs::create_hard_link("A.DAT", "B.DAT");
+    RecordingCalls in_place;
+    PosixFileSystem(std::string(), in_place).replace_file("A.DAT", "newer");
+    EXPECT_EQ(in_place.calls, (std::vector<std::string>{"write", "ftruncate", "fsync file"}));
+    EXPECT_EQ(contents("B.DAT"), "newer");
+}
+
+TEST_F(InTempDirectory, ASaveFollowsAChainOfFortyLinksAndNoMore) {
+    put("REAL.DAT", "old");
+    // LINK1.DAT is the first of 40 links to REAL.DAT, LINK0.DAT one more.
+    fs::create_symlink("REAL.DAT", "LINK40.DAT");
+    for (int link = 39; link >= 0; --link)
+        fs::create_symlink("LINK" + std::to_string(link + 1) + ".DAT", "LINK" + std::to_string(link) + ".DAT");
+    PosixFileSystem disk;
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK1.DAT", "new"); }), 0);
+    EXPECT_EQ(contents("REAL.DAT"), "new");
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK0.DAT", "newer"); }), err::bad_file_name);
+    EXPECT_EQ(contents("REAL.DAT"), "new");
 }
 
 TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
@@ -292,13 +373,18 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);
 }
 
-TEST_F(InTempDirectory, AFileTooLargeToKeepIsNotWrittenInPlace) {
+TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
+    constexpr std::uintmax_t largest = std::uintmax_t{16} << 20;
     put("BIG.DAT", "x");
-    fs::resize_file("BIG.DAT", std::uintmax_t{17} << 20);
     fs::create_hard_link("BIG.DAT", "ALSO.DAT");
     PosixFileSystem disk;
+    fs::resize_file("BIG.DAT", largest);
+    EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), 0);
+    EXPECT_EQ(contents("ALSO.DAT"), "new");
+
+    fs::resize_file("BIG.DAT", largest + 1);
     EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), err::path_file_access_error);
-    EXPECT_EQ(fs::file_size("ALSO.DAT"), std::uintmax_t{17} << 20);
+    EXPECT_EQ(fs::file_size("ALSO.DAT"), largest + 1);
 }
 
 TEST(FileErrorNumber, SystemErrorsMapToTheFileErrors) {
