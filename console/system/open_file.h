@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace abacora {
 
 class OpenFile {
@@ -11,6 +13,12 @@ public:
     explicit OpenFile(int fd) : fd_(fd) {}
     ~OpenFile() {
         if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    // The descriptor this one held goes with the other, to be closed there.
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;

@@ -117,20 +117,19 @@ std::unique_ptr<FileSystem::Reader> PosixFileSystem::open_for_reading(const std:
 
 void PosixFileSystem::replace_file(const std::string& name, std::string_view bytes) {
     check_name(name);
-    const std::string path = linked_file(path_of(name));
-    const std::optional<struct stat> old = existing_file(path);
-    if (old) check_writable(calls_, path);
+    SaveTarget target(calls_, directory_, name);
+    const std::optional<struct stat>& old = target.old();
+    if (old) target.check_writable();
     // A rename would part a file from its other names.
     if (old && old->st_nlink > 1) {
-        write_in_place(calls_, path, bytes);
-        return;
+        write_in_place(calls_, target, bytes);
+    } else if (const int refused = replace_by_rename(calls_, target, bytes); refused != 0) {
+        // A directory that takes no new file can still hold a file that
+        // takes new bytes.
+        if (!old) raise_errno(refused);
+        write_in_place(calls_, target, bytes);
     }
-    const int refused = replace_by_rename(calls_, path, old, bytes);
-    if (refused == 0) return;
-    // A directory that takes no new file can still hold a file that takes
-    // new bytes.
-    if (!old) raise_errno(refused);
-    write_in_place(calls_, path, bytes);
+    target.done();
 }
 
 }  // namespace abacora

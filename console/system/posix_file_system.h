@@ -23,7 +23,8 @@ public:
     std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
     // Replaces the file that the name stands for: the file that a symbolic
     // link names, through a chain of links, wherever it is (a dangling
-    // link's target is created), as opening the name for writing would.
+    // link's target is created), as the kernel finds it when it opens the
+    // name, so that a link it would not follow is refused (error 70).
     // Writes a temporary file beside it, syncs it and renames it over the
     // old one, which keeps its mode and, where the system lets the program
     // set them, its owner and group; the temporary file is removed on any

@@ -8,7 +8,6 @@
 #include "console/run_error.h"
 #include "console/system/end_signal.h"
 #include "console/system/file_errors.h"
-#include "console/system/open_file.h"
 
 namespace abacora {
 
@@ -25,23 +24,14 @@ std::optional<struct stat> existing_file(const std::string& path) {
 }
 
 int open_regular(const std::string& path, int access) {
-    return open_regular(SaveCalls::of_the_system(), path, access);
-}
-
-int open_regular(SaveCalls& calls, const std::string& path, int access) {
-    const int fd = end_signal::retry_interrupted([&] {
-        return calls.openat(AT_FDCWD, path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    });
+    const int fd = end_signal::retry_interrupted(
+        [&] { return ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
     if (fd < 0) raise_errno(errno);
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
     ::close(fd);
     refuse_as_not_a_file();
-}
-
-void check_writable(SaveCalls& calls, const std::string& path) {
-    const OpenFile file(open_regular(calls, path, O_WRONLY));
 }
 
 }  // namespace abacora

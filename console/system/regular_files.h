@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "console/system/save_calls.h"
-
 namespace abacora {
 
 [[noreturn]] void refuse_as_not_a_file();
@@ -23,13 +21,5 @@ std::optional<struct stat> existing_file(const std::string& path);
 // wait, so a FIFO put in its place since is refused too. Error 53 when the
 // file has gone.
 int open_regular(const std::string& path, int access);
-// The same through the calls of a save.
-int open_regular(SaveCalls& calls, const std::string& path, int access);
-
-// Renaming over a file needs no right to write it, so a save asks the
-// system whether the saver may open the file for writing, with the rights
-// it runs with, and is refused as that open is (error 75 for a protected
-// file).
-void check_writable(SaveCalls& calls, const std::string& path);
 
 }  // namespace abacora

@@ -9,7 +9,6 @@
 #include "console/system/end_signal.h"
 #include "console/system/file_errors.h"
 #include "console/system/file_writes.h"
-#include "console/system/save_target.h"
 
 namespace abacora {
 
@@ -23,12 +22,12 @@ constexpr int temporary_attempts = 100;
 // The temporary file of a save; removed unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(SaveCalls& calls) : calls_(calls) {}
+    TemporaryFile(SaveCalls& calls, int directory) : calls_(calls), directory_(directory) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
         if (fd >= 0) ::close(fd);
-        if (!renamed && !name.empty()) calls_.unlinkat(AT_FDCWD, name.c_str(), 0);
+        if (!renamed && !name.empty()) calls_.unlinkat(directory_, name.c_str(), 0);
     }
 
     std::string name;
@@ -37,17 +36,17 @@ public:
 
 private:
     SaveCalls& calls_;
+    int directory_;
 };
 
-// Makes the temporary file in `directory` (a directory part, empty for the
-// current one). Returns 0, or the error number when the directory takes no
+// Makes the temporary file in its directory. Returns 0, or the error number when the directory takes no
 // new file (no right to write it); raises on every other failure.
-int create(SaveCalls& calls, TemporaryFile& temp, const std::string& directory) {
+int create(SaveCalls& calls, TemporaryFile& temp, int directory) {
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
-        const std::string name = directory + temporary_prefix + std::to_string(::getpid()) + "-" +
-                                 std::to_string(attempt) + ".tmp";
+        const std::string name =
+            temporary_prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
         const int fd = end_signal::retry_interrupted([&] {
-            return calls.openat(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return calls.openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
         if (fd >= 0) {
             temp.name = name;
@@ -74,9 +73,8 @@ void keep_owner_and_mode(SaveCalls& calls, int fd, const struct stat& old) {
 
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here is not a failed save.
-void sync_directory(SaveCalls& calls, const std::string& directory) {
-    const char* path = directory.empty() ? "." : directory.c_str();
-    const int fd = calls.openat(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+void sync_directory(SaveCalls& calls, int directory) {
+    const int fd = calls.openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
     calls.fsync(fd);
     ::close(fd);
@@ -84,16 +82,16 @@ void sync_directory(SaveCalls& calls, const std::string& directory) {
 
 }  // namespace
 
-int replace_by_rename(SaveCalls& calls, const std::string& path,
-                      const std::optional<struct stat>& old, std::string_view bytes) {
-    const std::string directory = directory_of(path);
-    TemporaryFile temp(calls);
+int replace_by_rename(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
+    const int directory = target.directory();
+    TemporaryFile temp(calls, directory);
     if (const int refused = create(calls, temp, directory); refused != 0) return refused;
-    if (old) keep_owner_and_mode(calls, temp.fd, *old);
+    if (target.old()) keep_owner_and_mode(calls, temp.fd, *target.old());
     write_all(calls, temp.fd, bytes);
     sync_file(calls, temp.fd);
     close_file(std::exchange(temp.fd, -1));
-    if (calls.renameat(AT_FDCWD, temp.name.c_str(), AT_FDCWD, path.c_str()) != 0) raise_errno(errno);
+    if (calls.renameat(directory, temp.name.c_str(), directory, target.name().c_str()) != 0)
+        raise_errno(errno);
     temp.renamed = true;
     sync_directory(calls, directory);
     return 0;

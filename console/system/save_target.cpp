@@ -1,19 +1,23 @@
 #include "console/system/save_target.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "console/run_error.h"
+#include "console/system/end_signal.h"
 #include "console/system/file_errors.h"
+#include "console/system/regular_files.h"
 
 namespace abacora {
 
 namespace {
 
-// The longest chain of symbolic links that a save follows, as many as the
-// system itself follows when it opens a name.
-constexpr int deepest_link_chain = 40;
+bool is_link(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
 
 // What a symbolic link holds.
 std::string link_text(const std::string& path) {
@@ -29,27 +33,68 @@ std::string link_text(const std::string& path) {
     }
 }
 
-}  // namespace
-
-std::string directory_of(const std::string& path) {
-    const std::size_t last_slash = path.rfind('/');
-    if (last_slash == std::string::npos) return "";
-    return path.substr(0, last_slash + 1);
+// A descriptor that only names a directory, for the calls made within it.
+OpenFile open_directory(const std::string& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raise_errno(errno);
+    return OpenFile(fd);
 }
 
-std::string linked_file(const std::string& name) {
-    std::string path = name;
-    for (int links = 0;; ++links) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) {
-            if (errno == ENOENT) return path;
-            raise_errno(errno);
-        }
-        if (!S_ISLNK(status.st_mode)) return path;
-        if (links == deepest_link_chain) raise_errno(ELOOP);
-        const std::string target = link_text(path);
-        path = target.starts_with('/') ? target : directory_of(path) + target;
+// The kernel refuses the way to the file: a link it does not follow, a
+// directory the user may not search.
+[[noreturn]] void raise_refused_way(int errno_value) {
+    if (errno_value == EACCES) throw RunError{err::permission_denied};
+    raise_errno(errno_value);
+}
+
+}  // namespace
+
+SaveTarget::SaveTarget(SaveCalls& calls, const std::string& directory, const std::string& name)
+    : calls_(calls) {
+    const std::string path = directory + name;
+    // O_PATH follows the links as any open does and opens nothing, so no
+    // device or FIFO of the name is touched.
+    int fd = calls_.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+    if (fd < 0 && errno != ENOENT) raise_refused_way(errno);
+    if (fd < 0 && !is_link(path)) {
+        directory_ = open_directory(directory);
+        name_ = name;
+        return;
     }
+    if (fd < 0) {
+        fd = end_signal::retry_interrupted([&] {
+            return calls_.openat(AT_FDCWD, path.c_str(),
+                                 O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        });
+        if (fd < 0) raise_refused_way(errno);
+        created_ = true;
+    }
+    const OpenFile file(fd);
+    std::string found = path;
+    if (is_link(path)) found = link_text("/proc/self/fd/" + std::to_string(fd));
+    const std::size_t last_slash = found.rfind('/');
+    directory_ = open_directory(last_slash == std::string::npos ? "" : found.substr(0, last_slash + 1));
+    name_ = last_slash == std::string::npos ? found : found.substr(last_slash + 1);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) raise_errno(errno);
+    if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
+    old_ = status;
+}
+
+SaveTarget::~SaveTarget() {
+    if (created_ && !done_) calls_.unlinkat(directory(), name_.c_str(), 0);
+}
+
+int SaveTarget::open_file(int access) const {
+    const int fd = end_signal::retry_interrupted([&] {
+        return calls_.openat(directory(), name_.c_str(),
+                             access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    });
+    if (fd < 0) raise_errno(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+    ::close(fd);
+    refuse_as_not_a_file();
 }
 
 }  // namespace abacora

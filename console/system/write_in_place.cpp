@@ -11,7 +11,6 @@
 #include "console/system/file_errors.h"
 #include "console/system/file_writes.h"
 #include "console/system/open_file.h"
-#include "console/system/regular_files.h"
 
 namespace abacora {
 
@@ -85,8 +84,8 @@ private:
 
 }  // namespace
 
-void write_in_place(SaveCalls& calls, const std::string& path, std::string_view bytes) {
-    const OpenFile file(open_regular(calls, path, O_RDWR));
+void write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
+    const OpenFile file(target.open_file(O_RDWR));
     InPlaceWrite write(calls, file.fd(), bytes_to_keep(file.fd()));
     if (::lseek(file.fd(), 0, SEEK_SET) != 0) raise_errno(errno);
     write_all(calls, file.fd(), bytes);

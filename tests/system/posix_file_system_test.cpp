@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -75,11 +76,12 @@ struct DiskFullOnce : SaveCalls {
     }
 };
 
-// Notes the last file created.
+// Notes the directory of the last file created.
 struct NotingCreates : SaveCalls {
-    std::string created;
+    fs::path directory_of_created;
     int openat(int directory, const char* name, int flags, mode_t mode) override {
-        if ((flags & O_CREAT) != 0) created = name;
+        if ((flags & O_CREAT) != 0)
+            directory_of_created = fs::read_symlink("/proc/self/fd/" + std::to_string(directory));
         return ::openat(directory, name, flags, mode);
     }
 };
@@ -225,7 +227,7 @@ TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesi
     EXPECT_EQ(contents("data/REAL.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
     EXPECT_TRUE(fs::is_symlink("data/HOP.DAT"));
-    EXPECT_TRUE(calls.created.starts_with("data/")) << calls.created;
+    EXPECT_EQ(calls.directory_of_created, directory / "data");
     EXPECT_EQ(names(), (std::set<std::string>{"LINK.DAT", "data"}));
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"HOP.DAT", "REAL.DAT"}));
 }
@@ -247,6 +249,42 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     EXPECT_EQ(error_of([&] { disk.replace_file("LOOP.DAT", "x"); }), err::bad_file_name);
     EXPECT_EQ(error_of([&] { disk.replace_file("NOWHERE.DAT", "x"); }), err::path_not_found);
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
+}
+
+// The kernel's protection of links in shared sticky directories switched on
+// for as long as it lives, and back as it was after.
+class ProtectedSymlinks {
+public:
+    ProtectedSymlinks() {
+        std::ifstream(setting) >> before_;
+        if (before_ == "0") std::ofstream(setting) << "1";
+        std::ifstream(setting) >> now_;
+    }
+    ~ProtectedSymlinks() {
+        if (before_ == "0") std::ofstream(setting) << before_;
+    }
+    bool on() const { return now_ == "1"; }
+
+private:
+    static constexpr const char* setting = "/proc/sys/fs/protected_symlinks";
+    std::string before_;
+    std::string now_;
+};
+
+TEST_F(InTempDirectory, ALinkPlantedInASharedStickyDirectoryIsRefusedAsTheKernelRefusesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may plant a link owned by another user";
+    const ProtectedSymlinks protection;
+    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be read or switched on here";
+    put("VICTIM.DAT", "old");
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_symlink(directory / "VICTIM.DAT", "shared/LINK.DAT");
+    ASSERT_EQ(::lchown("shared/LINK.DAT", testing::nobody, testing::nobody), 0);
+    PosixFileSystem disk((directory / "shared").string());
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK.DAT", "new"); }), err::permission_denied);
+    EXPECT_EQ(contents("VICTIM.DAT"), "old");
+    EXPECT_TRUE(fs::is_symlink("shared/LINK.DAT"));
+    EXPECT_EQ(names(directory / "shared"), (std::set<std::string>{"LINK.DAT"}));
 }
 
 // A group that the ordinary user who runs the test belongs to besides its
