@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/data_files.h"
 #include "console/run_error.h"
 #include "console/system/end_signal.h"
 #include "console/system/file_errors.h"
@@ -88,7 +89,10 @@ void write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view
     const OpenFile file(target.open_file(O_RDWR));
     InPlaceWrite write(calls, file.fd(), bytes_to_keep(file.fd()));
     if (::lseek(file.fd(), 0, SEEK_SET) != 0) raise_errno(errno);
-    write_all(calls, file.fd(), bytes);
+    // Until the file is cut to length the old bytes beyond the new ones are
+    // still there: the end mark after the new bytes makes a file whose save
+    // was cut off there read as the new one alone. The cut drops the mark.
+    write_all(calls, file.fd(), std::string(bytes) + end_of_file_mark);
     const auto size = static_cast<off_t>(bytes.size());
     if (end_signal::retry_interrupted([&] { return calls.ftruncate(file.fd(), size); }) != 0)
         raise_errno(errno);

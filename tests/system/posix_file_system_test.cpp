@@ -411,6 +411,54 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);
 }
 
+// A ledger's lines, `count` of them.
+std::string ledger_lines(int count, const std::string& reference) {
+    std::string bytes;
+    for (int entry = 0; entry < count; ++entry)
+        bytes += "\"" + reference + std::to_string(entry) + "\"," + std::to_string(entry) + "\r\n";
+    return bytes;
+}
+
+// A save cut off after the new bytes and before the file is cut to their
+// length, as by kill -9: nothing written or cut after that point reaches
+// the file, so the old bytes cannot be put back either.
+struct SaveCutOffBeforeTheCut : SaveCalls {
+    bool cut_off = false;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (cut_off) return errno = EIO, -1;
+        return ::write(fd, data, size);
+    }
+    int ftruncate(int, off_t) override {
+        cut_off = true;
+        return errno = EIO, -1;
+    }
+};
+
+TEST_F(InTempDirectory, AnInPlaceSaveCutOffBeforeTheFileIsCutReadsAsTheNewLedger) {
+    put("A.DAT", ledger_lines(101, "old"));
+    fs::create_hard_link("A.DAT", "B.DAT");
+    SaveCutOffBeforeTheCut calls;
+    PosixFileSystem cut_off("", calls);
+    EXPECT_EQ(error_of([&] { cut_off.replace_file("A.DAT", ledger_lines(61, "new")); }),
+              err::device_io_error);
+
+    PosixFileSystem disk;
+    DataFiles files(disk);
+    files.open_for_reading("B.DAT");
+    std::vector<std::string> references;
+    while (!files.at_end()) {
+        references.push_back(files.read_text_item());
+        files.read_number_item();
+    }
+    files.close_all();
+    ASSERT_EQ(references.size(), 61u);
+    EXPECT_EQ(references.back(), "new60");
+
+    // A save that is done has no mark at its end.
+    disk.replace_file("A.DAT", ledger_lines(2, "new"));
+    EXPECT_EQ(contents("B.DAT"), ledger_lines(2, "new"));
+}
+
 TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
     constexpr std::uintmax_t largest = std::uintmax_t{16} << 20;
     put("BIG.DAT", "x");
