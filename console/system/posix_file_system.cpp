@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -43,9 +44,13 @@ int open_regular_file(const std::string& name) {
     return open_regular(name, O_RDONLY);
 }
 
+// A file read while no save writes it in place: a load waits for the save
+// to end, and a save waits for the load.
 class FileReader final : public FileSystem::Reader {
 public:
-    explicit FileReader(int fd) : file_(fd) {}
+    explicit FileReader(int fd) : file_(fd) {
+        if (end_signal::retry_interrupted([&] { return ::flock(fd, LOCK_SH); }) != 0) raise_errno(errno);
+    }
 
     std::size_t read(char* buffer, std::size_t size) override {
         const ssize_t got =

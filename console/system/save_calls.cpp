@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,5 +34,7 @@ int SaveCalls::renameat(int from_directory, const char* from, int to_directory, 
 int SaveCalls::unlinkat(int directory, const char* name, int flags) {
     return ::unlinkat(directory, name, flags);
 }
+
+int SaveCalls::flock(int fd, int operation) { return ::flock(fd, operation); }
 
 }  // namespace abacora

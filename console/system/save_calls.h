@@ -29,6 +29,7 @@ public:
     virtual int fchmod(int fd, mode_t mode);
     virtual int renameat(int from_directory, const char* from, int to_directory, const char* to);
     virtual int unlinkat(int directory, const char* name, int flags);
+    virtual int flock(int fd, int operation);
 };
 
 }  // namespace abacora

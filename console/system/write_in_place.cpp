@@ -1,6 +1,7 @@
 #include "console/system/write_in_place.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,10 @@ private:
 
 void write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
     const OpenFile file(target.open_file(O_RDWR));
+    // Another program that reads the file while it is written would see
+    // half of it: the lock keeps the program's loads out until it is whole.
+    if (end_signal::retry_interrupted([&] { return calls.flock(file.fd(), LOCK_EX); }) != 0)
+        raise_errno(errno);
     InPlaceWrite write(calls, file.fd(), bytes_to_keep(file.fd()));
     if (::lseek(file.fd(), 0, SEEK_SET) != 0) raise_errno(errno);
     // Until the file is cut to length the old bytes beyond the new ones are

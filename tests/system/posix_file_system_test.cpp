@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "console/data_files.h"
+#include "console/system/open_file.h"
 #include "console/system/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
@@ -457,6 +459,39 @@ TEST_F(InTempDirectory, AnInPlaceSaveCutOffBeforeTheFileIsCutReadsAsTheNewLedger
     // A save that is done has no mark at its end.
     disk.replace_file("A.DAT", ledger_lines(2, "new"));
     EXPECT_EQ(contents("B.DAT"), ledger_lines(2, "new"));
+}
+
+// Notes, at each write, whether another descriptor of the file could take
+// a shared lock on it, as a load in another program does.
+struct LockWatchingCalls : SaveCalls {
+    int other = -1;
+    std::vector<bool> lockable;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        const bool locked = ::flock(other, LOCK_SH | LOCK_NB) == 0;
+        lockable.push_back(locked);
+        if (locked) ::flock(other, LOCK_UN);
+        return ::write(fd, data, size);
+    }
+};
+
+TEST_F(InTempDirectory, AFileIsLockedWhileItIsWrittenInPlaceAndSharedWhileItIsRead) {
+    put("A.DAT", "old");
+    fs::create_hard_link("A.DAT", "B.DAT");
+    const OpenFile other(::open("B.DAT", O_RDONLY | O_CLOEXEC));
+    LockWatchingCalls calls;
+    calls.other = other.fd();
+    PosixFileSystem(std::string(), calls).replace_file("A.DAT", "new");
+    EXPECT_EQ(calls.lockable, std::vector<bool>{false});
+    EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "the save let go of its lock";
+    ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
+
+    PosixFileSystem disk;
+    std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading("A.DAT");
+    EXPECT_EQ(::flock(other.fd(), LOCK_SH | LOCK_NB), 0) << "loads share the file";
+    ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
+    EXPECT_NE(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "a save waits for the load";
+    reader.reset();
+    EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0);
 }
 
 TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
