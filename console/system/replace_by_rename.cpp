@@ -9,14 +9,12 @@
 #include "console/system/end_signal.h"
 #include "console/system/file_errors.h"
 #include "console/system/file_writes.h"
+#include "console/system/save_temporaries.h"
 
 namespace abacora {
 
 namespace {
 
-// The temporary file's name. It does not end in ".DAT", so a leftover one
-// (after a power cut) never lists.
-constexpr const char* temporary_prefix = ".abacora-save-";
 constexpr int temporary_attempts = 100;
 
 // The temporary file of a save; removed unless it was renamed into place.
@@ -43,8 +41,7 @@ private:
 // new file (no right to write it); raises on every other failure.
 int create(SaveCalls& calls, TemporaryFile& temp, int directory) {
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
-        const std::string name =
-            temporary_prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const std::string name = temporary_name(attempt);
         const int fd = end_signal::retry_interrupted([&] {
             return calls.openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
@@ -84,6 +81,7 @@ void sync_directory(SaveCalls& calls, int directory) {
 
 int replace_by_rename(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
     const int directory = target.directory();
+    remove_stale_temporaries(calls, directory);
     TemporaryFile temp(calls, directory);
     if (const int refused = create(calls, temp, directory); refused != 0) return refused;
     if (target.old()) keep_owner_and_mode(calls, temp.fd, *target.old());

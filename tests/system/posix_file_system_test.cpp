@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -492,6 +493,56 @@ TEST_F(InTempDirectory, AFileIsLockedWhileItIsWrittenInPlaceAndSharedWhileItIsRe
     EXPECT_NE(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "a save waits for the load";
     reader.reset();
     EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0);
+}
+
+// A child process that waits until the test lets it go.
+class WaitingChild {
+public:
+    WaitingChild() {
+        EXPECT_EQ(::pipe(pipe_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte;
+            ::close(pipe_[1]);
+            static_cast<void>(::read(pipe_[0], &byte, 1));
+            ::_exit(0);
+        }
+        ::close(pipe_[0]);
+    }
+    ~WaitingChild() {
+        ::close(pipe_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    int pipe_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+pid_t pid_of_a_process_gone() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(InTempDirectory, ASaveRemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
+    const WaitingChild running;
+    const std::string gone = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-0.tmp";
+    const std::string live = ".abacora-save-" + std::to_string(running.pid()) + "-0.tmp";
+    const std::string other = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-x.tmp";
+    for (const std::string& name : {gone, live, other}) put(name, "half a save");
+    PosixFileSystem disk;
+    disk.replace_file("A.DAT", "new");
+    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", live, other}));
+
+    if (::geteuid() != 0) return;
+    // Another user's temporary file is left to that user.
+    put(gone, "half a save");
+    ASSERT_EQ(::chown(gone.c_str(), testing::nobody, testing::nobody), 0);
+    disk.replace_file("A.DAT", "newer");
+    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", gone, live, other}));
 }
 
 TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
