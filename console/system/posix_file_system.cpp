@@ -15,6 +15,7 @@
 
 #include "console/run_error.h"
 #include "console/system/end_signal.h"
+#include "console/system/file_errors.h"
 #include "console/system/open_file.h"
 #include "console/system/regular_files.h"
 #include "console/system/replace_by_rename.h"
@@ -41,7 +42,7 @@ bool is_directory(const dirent& entry, const std::string& directory) {
 
 int open_regular_file(const std::string& name) {
     if (!existing_file(name)) throw RunError{err::file_not_found};
-    return open_regular(name, O_RDONLY);
+    return open_regular(name);
 }
 
 // A file read while no save writes it in place: a load waits for the save

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/file_system.h"
-#include "console/system/file_errors.h"
 #include "console/system/save_calls.h"
 
 namespace abacora {

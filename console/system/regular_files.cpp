@@ -23,9 +23,9 @@ std::optional<struct stat> existing_file(const std::string& path) {
     return status;
 }
 
-int open_regular(const std::string& path, int access) {
+int open_regular(const std::string& path) {
     const int fd = end_signal::retry_interrupted(
-        [&] { return ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
     if (fd < 0) raise_errno(errno);
     struct stat status {};

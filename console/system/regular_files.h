@@ -12,14 +12,13 @@ namespace abacora {
 
 [[noreturn]] void refuse_as_not_a_file();
 
-// The regular file at `path`: the one a save replaces or a load reads; none
-// when there is no file of that name.
+// The regular file at `path`, the one a load reads; none when there is no
+// file of that name.
 std::optional<struct stat> existing_file(const std::string& path);
 
-// Opens a file already found to be a regular one, for reading or for
-// writing in place (`access` O_RDONLY, O_WRONLY or O_RDWR). Opening does not
-// wait, so a FIFO put in its place since is refused too. Error 53 when the
-// file has gone.
-int open_regular(const std::string& path, int access);
+// Opens a file already found to be a regular one for reading. Opening does
+// not wait, so a FIFO put in its place since is refused too. Error 53 when
+// the file has gone.
+int open_regular(const std::string& path);
 
 }  // namespace abacora

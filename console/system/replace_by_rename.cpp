@@ -37,8 +37,9 @@ private:
     int directory_;
 };
 
-// Makes the temporary file in its directory. Returns 0, or the error number when the directory takes no
-// new file (no right to write it); raises on every other failure.
+// Makes the temporary file in its directory. Returns 0, or the error
+// number when the directory takes no new file (no right to write it);
+// raises on every other failure.
 int create(SaveCalls& calls, TemporaryFile& temp, int directory) {
     for (int attempt = 0; attempt < temporary_attempts; ++attempt) {
         const std::string name = temporary_name(attempt);

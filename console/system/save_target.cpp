@@ -52,37 +52,49 @@ OpenFile open_directory(const std::string& directory) {
 SaveTarget::SaveTarget(SaveCalls& calls, const std::string& directory, const std::string& name)
     : calls_(calls) {
     const std::string path = directory + name;
-    // O_PATH follows the links as any open does and opens nothing, so no
-    // device or FIFO of the name is touched.
-    int fd = calls_.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
-    if (fd < 0 && errno != ENOENT) raise_refused_way(errno);
-    if (fd < 0 && !is_link(path)) {
+    const int fd = open_file_named(path);
+    if (fd < 0) {
         directory_ = open_directory(directory);
         name_ = name;
         return;
     }
-    if (fd < 0) {
-        fd = end_signal::retry_interrupted([&] {
-            return calls_.openat(AT_FDCWD, path.c_str(),
-                                 O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        });
-        if (fd < 0) raise_refused_way(errno);
-        created_ = true;
-    }
     const OpenFile file(fd);
-    std::string found = path;
-    if (is_link(path)) found = link_text("/proc/self/fd/" + std::to_string(fd));
-    const std::size_t last_slash = found.rfind('/');
-    directory_ = open_directory(last_slash == std::string::npos ? "" : found.substr(0, last_slash + 1));
-    name_ = last_slash == std::string::npos ? found : found.substr(last_slash + 1);
     struct stat status {};
     if (::fstat(fd, &status) != 0) raise_errno(errno);
     if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
     old_ = status;
+    // Where the kernel's walk ended, as it tells for the descriptor.
+    const std::string found = is_link(path) ? link_text("/proc/self/fd/" + std::to_string(fd)) : path;
+    const std::size_t name_start = found.rfind('/') == std::string::npos ? 0 : found.rfind('/') + 1;
+    directory_ = open_directory(found.substr(0, name_start));
+    name_ = found.substr(name_start);
+}
+
+int SaveTarget::open_file_named(const std::string& path) {
+    // O_PATH follows the links as any open does and opens nothing, so no
+    // device or FIFO of the name is touched.
+    const int fd = calls_.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+    if (fd >= 0) return fd;
+    if (errno != ENOENT) raise_refused_way(errno);
+    if (!is_link(path)) return -1;
+    // A dangling link: the kernel makes the file it names, where it lets
+    // the saver.
+    const int created = end_signal::retry_interrupted([&] {
+        return calls_.openat(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                             0666);
+    });
+    if (created < 0) raise_refused_way(errno);
+    created_ = true;
+    return created;
 }
 
 SaveTarget::~SaveTarget() {
-    if (created_ && !done_) calls_.unlinkat(directory(), name_.c_str(), 0);
+    if (!created_ || done_) return;
+    // Only while the name still stands for the file made here.
+    struct stat status {};
+    if (::fstatat(directory(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        status.st_dev == old_->st_dev && status.st_ino == old_->st_ino)
+        calls_.unlinkat(directory(), name_.c_str(), 0);
 }
 
 int SaveTarget::open_file(int access) const {

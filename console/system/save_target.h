@@ -25,6 +25,9 @@ public:
     // search is too. A name that is anything but a regular file is error 75.
     // A dangling link's target is created here, empty, by the kernel; it is
     // removed again unless the save is done.
+    //
+    // Should another file take the name between the finding and the
+    // writing, the save writes that one, where the kernel lets the saver.
     SaveTarget(SaveCalls& calls, const std::string& directory, const std::string& name);
     SaveTarget(const SaveTarget&) = delete;
     SaveTarget& operator=(const SaveTarget&) = delete;
@@ -47,6 +50,10 @@ public:
     void done() { done_ = true; }
 
 private:
+    // A descriptor of the file that the path stands for, or -1 when there
+    // is no such file and the path is no link.
+    int open_file_named(const std::string& path);
+
     SaveCalls& calls_;
     OpenFile directory_{-1};
     std::string name_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/data_files.h"
+#include "console/system/file_errors.h"
 #include "console/system/open_file.h"
 #include "console/system/posix_file_system.h"
 #include "console/run_error.h"
@@ -252,6 +253,16 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     EXPECT_EQ(error_of([&] { disk.replace_file("LOOP.DAT", "x"); }), err::bad_file_name);
     EXPECT_EQ(error_of([&] { disk.replace_file("NOWHERE.DAT", "x"); }), err::path_not_found);
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
+}
+
+TEST_F(InTempDirectory, AFailedSaveThroughADanglingLinkLeavesNoFileAtItsEnd) {
+    fs::create_directory("data");
+    fs::create_symlink("data/NEW.DAT", "DANGLING.DAT");
+    DiskThatFails calls(ENOSPC);
+    PosixFileSystem disk("", calls);
+    EXPECT_EQ(error_of([&] { disk.replace_file("DANGLING.DAT", std::string(4096, 'x')); }), err::disk_full);
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{}));
+    EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
 }
 
 // The kernel's protection of links in shared sticky directories switched on
