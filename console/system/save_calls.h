@@ -18,8 +18,8 @@ public:
     // otherwise.
     static SaveCalls& of_the_system();
 
-    // The temporary file, the file written in place and the directory that
-    // holds them.
+    // Every open of a save: the name, the directory that holds the file,
+    // the temporary file, the file written in place.
     virtual int openat(int directory, const char* name, int flags, mode_t mode);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     // Of a file, and of the directory after a rename.

@@ -34,8 +34,9 @@ std::string link_text(const std::string& path) {
 }
 
 // A descriptor that only names a directory, for the calls made within it.
-OpenFile open_directory(const std::string& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+OpenFile open_directory(SaveCalls& calls, const std::string& directory) {
+    const int fd =
+        calls.openat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) raise_errno(errno);
     return OpenFile(fd);
 }
@@ -54,7 +55,7 @@ SaveTarget::SaveTarget(SaveCalls& calls, const std::string& directory, const std
     const std::string path = directory + name;
     const int fd = open_file_named(path);
     if (fd < 0) {
-        directory_ = open_directory(directory);
+        directory_ = open_directory(calls_, directory);
         name_ = name;
         return;
     }
@@ -66,7 +67,7 @@ SaveTarget::SaveTarget(SaveCalls& calls, const std::string& directory, const std
     // Where the kernel's walk ended, as it tells for the descriptor.
     const std::string found = is_link(path) ? link_text("/proc/self/fd/" + std::to_string(fd)) : path;
     const std::size_t name_start = found.rfind('/') == std::string::npos ? 0 : found.rfind('/') + 1;
-    directory_ = open_directory(found.substr(0, name_start));
+    directory_ = open_directory(calls_, found.substr(0, name_start));
     name_ = found.substr(name_start);
 }
 

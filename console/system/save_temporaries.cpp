@@ -50,7 +50,7 @@ std::string temporary_name(int attempt) {
 }
 
 void remove_stale_temporaries(SaveCalls& calls, int directory) {
-    const int listed = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listed = calls.openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (listed < 0) return;
     DIR* entries = ::fdopendir(listed);
     if (entries == nullptr) {
