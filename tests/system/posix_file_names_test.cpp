@@ -9,7 +9,6 @@
 #include <string>
 
 #include "console/data_files.h"
-#include "console/run_error.h"
 #include "console/system/posix_file_system.h"
 #include "tests/support/temp_directory.h"
 
