@@ -39,7 +39,8 @@ public:
     std::string poll_key();
     std::string wait_key();
     // Waits as wait_key does but hands Ctrl+C back as a key: for the line
-    // editor, which puts the cursor after its line before the break notice.
+    // editor, which puts the cursor after its line before the break notice,
+    // and for the notices' own waits, which any key ends.
     std::string wait_key_or_ctrl_c();
     // Waits until a key is typed, without taking it: for loops that poll.
     void idle();
