@@ -10,9 +10,12 @@
 
 namespace abacora {
 
-// Installed while a printer is open; one at a time.
+// Installed while a printer is open. Guards nest: the first one installs the
+// handler, the last one to go puts back the action that the first found.
 class BrokenPipeGuard {
 public:
+    // Error 25 when the handler cannot be installed: a printer is never
+    // written without it.
     BrokenPipeGuard();
     ~BrokenPipeGuard();
     BrokenPipeGuard(const BrokenPipeGuard&) = delete;

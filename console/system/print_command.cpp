@@ -72,6 +72,50 @@ void close_descriptor(int& fd) {
     fd = -1;
 }
 
+// The command's standard input from `input`, its output to /dev/null, its
+// errors to `errors`. False when any of it cannot be arranged.
+bool redirect_streams(posix_spawn_file_actions_t& actions, int input, int errors) {
+    return posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
+           posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+           posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO) == 0;
+}
+
+// The command starts with every signal at its default and none blocked,
+// whatever the program has done with them. False when that cannot be
+// arranged.
+bool reset_signals(posix_spawnattr_t& attributes) {
+    sigset_t signals;
+    sigfillset(&signals);
+    if (posix_spawnattr_setsigdefault(&attributes, &signals) != 0) return false;
+    sigemptyset(&signals);
+    return posix_spawnattr_setsigmask(&attributes, &signals) == 0 &&
+           posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+}
+
+// Runs `/bin/sh -c command` with its streams as above; -1 when it cannot be
+// started, for whatever reason.
+pid_t spawn_shell(const std::string& command, int input, int errors) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    std::string program_name = "sh";
+    std::string option = "-c";
+    std::string line = command;
+    char* arguments[] = {program_name.data(), option.data(), line.data(), nullptr};
+    pid_t pid = -1;
+    if (!redirect_streams(actions, input, errors) || !reset_signals(attributes) ||
+        posix_spawn(&pid, shell, &actions, &attributes, arguments, environ) != 0)
+        pid = -1;
+    // Their destruction only frees memory; nothing of the command hangs on it.
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 }  // namespace
 
 std::unique_ptr<PrintCommand> PrintCommand::start(const std::string& command) {
@@ -83,32 +127,9 @@ std::unique_ptr<PrintCommand> PrintCommand::start(const std::string& command) {
         ::close(input[1]);
         return nullptr;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-    // The command starts with every signal at its default and none blocked,
-    // whatever the program has done with them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigfillset(&signals);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::string program_name = "sh";
-    std::string option = "-c";
-    std::string line = command;
-    char* arguments[] = {program_name.data(), option.data(), line.data(), nullptr};
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, shell, &actions, &attributes, arguments, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawn_shell(command, input[0], errors);
     ::close(input[0]);
-    if (failed != 0) {
+    if (pid < 0) {
         ::close(input[1]);
         ::close(errors);
         return nullptr;
@@ -169,7 +190,12 @@ std::string PrintCommand::last_error_line() const {
     const auto size = static_cast<std::size_t>(status.st_size);
     const std::size_t start = size > error_tail_bytes ? size - error_tail_bytes : 0;
     std::string tail(size - start, '\0');
-    const ssize_t got = pread(errors_fd_, tail.data(), tail.size(), static_cast<off_t>(start));
+    // A read of a file in memory does not wait; an interrupted one is simply
+    // made again.
+    ssize_t got;
+    do {
+        got = pread(errors_fd_, tail.data(), tail.size(), static_cast<off_t>(start));
+    } while (got < 0 && errno == EINTR);
     if (got <= 0) return {};
     tail.resize(static_cast<std::size_t>(got));
     tail.erase(tail.find_last_not_of(" \t\r\n") + 1);

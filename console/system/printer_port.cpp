@@ -57,15 +57,14 @@ public:
 
     void open() override {
         if (fd_ >= 0) return;
+        guard_.emplace();
         int flags = O_WRONLY | O_APPEND;
         if (!path_.starts_with(device_directory)) flags |= O_CREAT;
         fd_ = open_without_waiting(path_, flags);
-        if (fd_ < 0) device_fault();
-        if (!stop_not_blocking(fd_)) {
+        if (fd_ < 0 || !stop_not_blocking(fd_)) {
             let_go();
             device_fault();
         }
-        guard_.emplace();
     }
 
     void write(std::string_view bytes) override {
@@ -104,9 +103,12 @@ public:
 
     void open() override {
         if (running_) return;
-        running_ = PrintCommand::start(command_);
-        if (!running_) device_fault();
         guard_.emplace();
+        running_ = PrintCommand::start(command_);
+        if (!running_) {
+            guard_.reset();
+            device_fault();
+        }
     }
 
     void write(std::string_view bytes) override {
