@@ -64,16 +64,21 @@ BrokenPipeGuard::~BrokenPipeGuard() {
     if (sigaction(SIGPIPE, &previous_action, nullptr) == 0) handler_installed = false;
 }
 
-bool write_fully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = end_signal::retry_interrupted([&] {
-            const PrinterWrite marked;
-            return ::write(fd, bytes.data(), bytes.size());
-        });
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+ssize_t write_guarded(int fd, std::string_view bytes) {
+    return end_signal::retry_interrupted([&] {
+        const PrinterWrite marked;
+        return ::write(fd, bytes.data(), bytes.size());
+    });
+}
+
+std::size_t write_fully(int fd, std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const ssize_t written = write_guarded(fd, bytes.substr(taken));
+        if (written <= 0) break;
+        taken += static_cast<std::size_t>(written);
     }
-    return true;
+    return taken;
 }
 
 }  // namespace abacora

@@ -69,7 +69,7 @@ public:
 
     void write(std::string_view bytes) override {
         open();
-        if (write_fully(fd_, bytes)) return;
+        if (write_fully(fd_, bytes) == bytes.size()) return;
         let_go();
         device_fault();
     }
@@ -113,7 +113,7 @@ public:
 
     void write(std::string_view bytes) override {
         open();
-        if (running_->feed(bytes)) return;
+        if (running_->feed(bytes) == bytes.size()) return;
         guard_.reset();
         running_.reset();
         device_fault();

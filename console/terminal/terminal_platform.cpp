@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "console/system/end_signal.h"
+#include "console/system/let_go_commands.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
@@ -120,16 +121,18 @@ void TerminalPlatform::sleep_until(double until) {
 }
 
 void TerminalPlatform::take_input(std::optional<double> deadline) {
-    pollfd watched[2] = {
+    pollfd watched[3] = {
         {input_lost_ ? -1 : input_fd, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
+        {let_go_commands::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 2, timeout) < 0) {
+    if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
     if (watched[1].revents != 0) take_signals();
+    if (watched[2].revents != 0) let_go_commands::collect();
     if (watched[0].revents & POLLIN)
         read_terminal();
     else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))

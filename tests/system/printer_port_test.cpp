@@ -161,7 +161,7 @@ TEST_F(PrinterPortTest, CommandOutputGoesNowhereAndItsErrorsAreKeptApart) {
     std::string output, errors;
     line >> output >> errors;
     EXPECT_EQ(output, "/dev/null");
-    EXPECT_TRUE(errors.starts_with("/memfd:abacora-print-errors")) << errors;
+    EXPECT_TRUE(errors.starts_with("pipe:")) << errors;
     EXPECT_EQ(port->failure_notes(), "");
 }
 
