@@ -132,6 +132,29 @@ TEST_F(PrinterPortTest, CommandThatStopsReadingIsADeviceFaultNotADeath) {
     EXPECT_EQ(fault_of([&] { port->write(page); }), err::device_fault);
 }
 
+// After the fault the next printout starts the command again, rather than
+// feeding the one that has stopped.
+TEST_F(PrinterPortTest, CommandThatStopsReadingIsStartedAfreshForTheNextPrintout) {
+    const fs::path file = dir_ / "paper";
+    auto port = port_for("|head -c 5 >> '" + file.string() + "'");
+    Printer printer(*port);
+    EXPECT_EQ(fault_of([&] { printer.text(std::string(256 * 1024, 'x'), End::line); }), err::device_fault);
+    printer.text("AGAIN");
+    EXPECT_EQ(fault_of([&] { printer.close(); }), 0);
+    EXPECT_EQ(contents(file), "xxxxxAGAIN");
+}
+
+TEST_F(PrinterPortTest, ClosingWaitsTwoSecondsForTheCommandAndNoLonger) {
+    auto within_the_wait = port_for("|sleep 1; exit 1");
+    within_the_wait->open();
+    EXPECT_FALSE(within_the_wait->close()) << "the failure came within the wait";
+
+    auto beyond_the_wait = port_for("|sleep 2.5; exit 1");
+    beyond_the_wait->open();
+    EXPECT_TRUE(beyond_the_wait->close()) << "let go before it failed";
+    EXPECT_EQ(beyond_the_wait->failure_notes(), "");
+}
+
 TEST_F(PrinterPortTest, FailingCommandStatusIsAFailedCloseWithItsLastErrorLine) {
     auto port = port_for("|cat > /dev/null; echo first >&2; echo 'lp: no such queue' >&2; exit 3");
     Printer printer(*port);
@@ -170,6 +193,25 @@ TEST_F(PrinterPortTest, FifoWithoutAReaderIsADeviceFaultAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     auto port = port_for(fifo.string());
     EXPECT_EQ(fault_of([&] { port->open(); }), err::device_fault);
+}
+
+// A FIFO whose reader goes: the write fails, and the next printout opens the
+// path again, which now names a file.
+TEST_F(PrinterPortTest, PathIsOpenedAfreshForTheNextPrintoutAfterAFailedWrite) {
+    const fs::path path = dir_ / "lp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto port = port_for(path.string());
+    Printer printer(*port);
+    printer.text("ONE", End::line);
+    close(reader);
+    EXPECT_EQ(fault_of([&] { printer.text("TWO", End::line); }), err::device_fault);
+    fs::remove(path);
+    std::ofstream(path) << "new\n";
+    printer.text("THREE", End::line);
+    printer.close();
+    EXPECT_EQ(contents(path), "new\nTHREE\r\n");
 }
 
 TEST_F(PrinterPortTest, FifoWithAReaderIsAPrinter) {
