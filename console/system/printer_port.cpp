@@ -67,11 +67,12 @@ public:
         }
     }
 
-    void write(std::string_view bytes) override {
+    PortWrite write(std::string_view bytes) override {
         open();
-        if (write_fully(fd_, bytes) == bytes.size()) return;
+        const std::size_t taken = write_fully(fd_, bytes);
+        if (taken == bytes.size()) return {taken};
         let_go();
-        device_fault();
+        return {taken, err::device_fault};
     }
 
     bool close() override {
@@ -111,12 +112,13 @@ public:
         }
     }
 
-    void write(std::string_view bytes) override {
+    PortWrite write(std::string_view bytes) override {
         open();
-        if (running_->feed(bytes) == bytes.size()) return;
+        const std::size_t taken = running_->feed(bytes);
+        if (taken == bytes.size()) return {taken};
         guard_.reset();
         running_.reset();
-        device_fault();
+        return {taken, err::device_fault};
     }
 
     bool close() override {

@@ -109,8 +109,8 @@ TEST_F(PrinterPortTest, DestinationThatAppearsLaterIsOpenedOnTheRetry) {
 TEST_F(PrinterPortTest, FailedWriteIsADeviceFault) {
     auto port = port_for("/dev/full");
     port->open();
-    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
-    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
+    EXPECT_EQ(port->write("A").error, err::device_fault);
+    EXPECT_EQ(port->write("A").error, err::device_fault);
 }
 
 TEST_F(PrinterPortTest, PipeFeedsTheCommandAndClosingWaitsForIt) {
@@ -129,7 +129,7 @@ TEST_F(PrinterPortTest, CommandThatStopsReadingIsADeviceFaultNotADeath) {
     // The command reads nothing, so once the pipe is full or the command has
     // gone a write fails with EPIPE instead of a fatal SIGPIPE.
     const std::string page(256 * 1024, 'x');
-    EXPECT_EQ(fault_of([&] { port->write(page); }), err::device_fault);
+    EXPECT_EQ(port->write(page).error, err::device_fault);
 }
 
 // After the fault the next printout starts the command again, rather than
