@@ -167,8 +167,7 @@ TEST_F(PrinterPortTest, FailingCommandStatusIsAFailedCloseWithItsLastErrorLine) 
 
 TEST_F(PrinterPortTest, CommandThatCannotRunIsAFailedClose) {
     auto port = port_for("|/nonexistent/print-command");
-    port->open();
-    port->write("page");
+    port->open();  // nothing written: the write to a command already gone would be the fault
     EXPECT_FALSE(port->close());
     EXPECT_NE(port->failure_notes().find("exit status 127: "), std::string::npos) << port->failure_notes();
 }
