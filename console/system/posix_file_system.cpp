@@ -66,10 +66,11 @@ private:
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::string directory) : PosixFileSystem(std::move(directory), SaveCalls::of_the_system()) {}
+PosixFileSystem::PosixFileSystem(std::string directory, FileNameEncoding names)
+    : PosixFileSystem(std::move(directory), SaveCalls::of_the_system(), std::move(names)) {}
 
-PosixFileSystem::PosixFileSystem(std::string directory, SaveCalls& calls)
-    : directory_(std::move(directory)), calls_(calls) {
+PosixFileSystem::PosixFileSystem(std::string directory, SaveCalls& calls, FileNameEncoding names)
+    : directory_(std::move(directory)), calls_(calls), names_(std::move(names)) {
     if (!directory_.empty() && !directory_.ends_with('/')) directory_ += '/';
 }
 
@@ -78,6 +79,23 @@ std::string PosixFileSystem::path_of(const std::string& name) const { return dir
 const char* PosixFileSystem::directory_path() const { return directory_.empty() ? "." : directory_.c_str(); }
 
 std::vector<FileSystem::Entry> PosixFileSystem::entries() {
+    std::vector<Entry> list = entries_on_disk();
+    for (Entry& entry : list) entry.name = names_.program_name(entry.name);
+    return list;
+}
+
+std::string PosixFileSystem::system_name_of(const std::string& name) {
+    const std::string own = names_.system_name(name);
+    std::optional<std::string> listed;
+    for (const Entry& entry : entries_on_disk()) {
+        if (names_.program_name(entry.name) != name) continue;
+        if (entry.name == own) return own;
+        if (!listed) listed = entry.name;
+    }
+    return listed.value_or(own);
+}
+
+std::vector<FileSystem::Entry> PosixFileSystem::entries_on_disk() const {
     DIR* directory = ::opendir(directory_path());
     if (directory == nullptr) raise_errno(errno);
     std::vector<Entry> list;
@@ -99,7 +117,7 @@ std::string PosixFileSystem::current_directory() {
         if (resolved == nullptr) raise_errno(errno);
         std::string path = resolved;
         std::free(resolved);
-        return path;
+        return names_.program_name(path);
     }
     std::string path(256, '\0');
     while (::getcwd(path.data(), path.size()) == nullptr) {
@@ -107,7 +125,7 @@ std::string PosixFileSystem::current_directory() {
         path.resize(path.size() * 2);
     }
     path.resize(path.find('\0'));
-    return path;
+    return names_.program_name(path);
 }
 
 std::uint64_t PosixFileSystem::free_bytes() {
@@ -118,12 +136,12 @@ std::uint64_t PosixFileSystem::free_bytes() {
 
 std::unique_ptr<FileSystem::Reader> PosixFileSystem::open_for_reading(const std::string& name) {
     check_name(name);
-    return std::make_unique<FileReader>(open_regular_file(path_of(name)));
+    return std::make_unique<FileReader>(open_regular_file(path_of(system_name_of(name))));
 }
 
 void PosixFileSystem::replace_file(const std::string& name, std::string_view bytes) {
     check_name(name);
-    SaveTarget target(calls_, directory_, name);
+    SaveTarget target(calls_, directory_, system_name_of(name));
     const std::optional<struct stat>& old = target.old();
     if (old) target.check_writable();
     // A rename would part a file from its other names.

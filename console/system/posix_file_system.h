@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/file_system.h"
+#include "console/system/file_name_encoding.h"
 #include "console/system/save_calls.h"
 
 namespace abacora {
@@ -12,10 +13,16 @@ namespace abacora {
 class PosixFileSystem final : public FileSystem {
 public:
     // The data files of `directory` ("" for the current directory of the
-    // process, which is looked up anew for each call).
-    explicit PosixFileSystem(std::string directory = "");
-    PosixFileSystem(std::string directory, SaveCalls& calls);
+    // process, which is looked up anew for each call), their names in the
+    // encoding of the user's locale unless another is given.
+    explicit PosixFileSystem(std::string directory = "",
+                             FileNameEncoding names = FileNameEncoding::of_user_locale());
+    PosixFileSystem(std::string directory, SaveCalls& calls,
+                    FileNameEncoding names = FileNameEncoding::of_user_locale());
 
+    // The names are the program's (see FileNameEncoding); a name given to
+    // open or replace stands for the entry listed under it, and names a new
+    // file by its characters in the locale's encoding.
     std::vector<Entry> entries() override;
     std::string current_directory() override;
     std::uint64_t free_bytes() override;
@@ -33,12 +40,20 @@ public:
     void replace_file(const std::string& name, std::string_view bytes) override;
 
 private:
+    // The entries as the system names them.
+    std::vector<Entry> entries_on_disk() const;
+    // The system's name of the file that a program's name stands for. Where
+    // two entries list under one name (a name that is not valid in the
+    // encoding lists by its bytes, which may be another's characters), the
+    // one that the name's own characters make is taken.
+    std::string system_name_of(const std::string& name);
     std::string path_of(const std::string& name) const;
     const char* directory_path() const;
 
     // With its last "/", empty for the current directory.
     std::string directory_;
     SaveCalls& calls_;
+    FileNameEncoding names_;
 };
 
 }  // namespace abacora
