@@ -18,6 +18,7 @@
 
 #include "console/keys.h"
 #include "console/system/end_signal.h"
+#include "console/system/let_go_commands.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
@@ -125,16 +126,18 @@ void TerminalPlatform::sleep_until(double until) {
 // holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
     const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
-    pollfd watched[2] = {
+    pollfd watched[3] = {
         {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
+        {let_go_commands::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 2, timeout) < 0) {
+    if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
     if (watched[1].revents != 0) take_signals();
+    if (watched[2].revents != 0) let_go_commands::collect();
     if (watched[0].revents & POLLIN)
         read_terminal();
     else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
