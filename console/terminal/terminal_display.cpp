@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
-#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "console/code_page.h"
 #include "console/terminal/monochrome.h"
+#include "console/terminal/screen_output.h"
+#include "console/terminal/window_size.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -33,6 +38,9 @@ constexpr std::uint8_t usual_attribute = 0x0A;
 constexpr int far_below = 9999;
 // The rows of the notice shown on a terminal smaller than the screen.
 constexpr int notice_rows = 4;
+// How long the bytes sent at the end may wait for a terminal that takes no
+// more, before they are given up.
+constexpr std::chrono::milliseconds last_send_wait{150};
 
 // tigetstr's answer for a capability the terminal has.
 bool is_set(const char* capability) {
@@ -71,6 +79,8 @@ void stay_on_main_screen() {
     }
 }
 
+ScreenOutput::Clock::time_point after_last_send_wait() { return ScreenOutput::Clock::now() + last_send_wait; }
+
 }  // namespace
 
 struct TerminalDisplay::Session {
@@ -80,7 +90,10 @@ struct TerminalDisplay::Session {
     };
 
     SCREEN* screen = nullptr;
-    std::FILE* out = nullptr;
+    std::unique_ptr<ScreenOutput> output;
+    // The terminal the program runs on, whose size and modes count.
+    int terminal = -1;
+    std::optional<termios> shell_modes;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
     std::string emergency_reset;
@@ -160,13 +173,23 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<Session> session) : session_(st
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in,
                                                         bool colours_wanted) {
-    SCREEN* screen = newterm(type, out, in);
+    const int terminal = isatty(fileno(out)) ? fileno(out) : fileno(in);
+    std::unique_ptr<ScreenOutput> output = ScreenOutput::open(fileno(out), terminal);
+    if (!output) return nullptr;
+    std::optional<termios> shell_modes{termios{}};
+    if (tcgetattr(terminal, &*shell_modes) != 0) shell_modes.reset();
+    SCREEN* screen = newterm(type, output->library_file(), in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
-    stay_on_main_screen();
     raw();
     noecho();
     nonl();
+    if (!output->capture_library()) {
+        endwin();
+        delscreen(screen);
+        return nullptr;
+    }
+    stay_on_main_screen();
     // Keys are read by the platform, never by the library; it must not cut
     // a refresh short because keys are waiting.
     typeahead(-1);
@@ -180,7 +203,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     }
     auto session = std::make_unique<Session>();
     session->screen = screen;
-    session->out = out;
+    session->output = std::move(output);
+    session->terminal = terminal;
+    session->shell_modes = shell_modes;
     session->colours = colours;
     session->emergency_reset = capability("sgr0") + capability("op") + capability("cnorm");
     if (const char* move = tigetstr("cup"); is_set(move))
@@ -189,33 +214,39 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     wbkgrndset(stdscr, &blank);
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
-    display->resize();
+    display->take_size();
     return display;
 }
 
+// The library's settings of the terminal went into memory with its output,
+// so the modes come back here, at once rather than after the output drains.
 TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
     endwin();
     leave_cursor_below();
+    session_->output->send_until(after_last_send_wait());
+    if (session_->shell_modes) tcsetattr(session_->terminal, TCSANOW, &*session_->shell_modes);
     delscreen(session_->screen);
 }
 
 void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
     cursor_row_ = row;
     cursor_column_ = std::min(column, screen_columns);
-    if (too_small_) {
-        shown_ = cells;
-        return;
-    }
-    for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
+    if (!too_small_)
+        for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
     shown_ = cells;
-    place_cursor();
+    if (!too_small_) place_cursor();
+    session_->output->send();
 }
 
 void TerminalDisplay::resize() {
-    winsize size{};
-    if (ioctl(fileno(session_->out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    take_size();
+    session_->output->send();
+}
+
+void TerminalDisplay::take_size() {
+    if (const std::optional<WindowSize> size = window_size_of(session_->terminal))
+        resize_term(size->rows, size->columns);
     too_small_ = LINES < screen_rows || COLS < screen_columns;
     if (too_small_)
         draw_notice();
@@ -270,8 +301,7 @@ void TerminalDisplay::leave_cursor_below() {
         bytes = without_padding(tiparm(move, next_row, 0));
     else
         bytes = without_padding(tiparm(move, LINES - 1, 0)) + "\r\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), session_->out);
-    std::fflush(session_->out);
+    session_->output->add(bytes);
 }
 
 bool TerminalDisplay::cursor_row_is_empty() const {
@@ -280,7 +310,10 @@ bool TerminalDisplay::cursor_row_is_empty() const {
     return true;
 }
 
-void TerminalDisplay::bell() { beep(); }
+void TerminalDisplay::bell() {
+    beep();
+    session_->output->send();
+}
 
 std::string TerminalDisplay::emergency_reset() const { return session_->emergency_reset; }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The terminal's display, driven through ncursesw: it renders the screen
 // model at the terminal's top-left, sends only what changed, and shows a
-// notice while the terminal is smaller than the screen. The library's
-// headers stay inside the .cpp, so that their macros reach no other file.
+// notice while the terminal is smaller than the screen. Its bytes go out
+// through a ScreenOutput, so that no terminal can hold the program. The
+// library's headers stay inside the .cpp, so that their macros reach no
+// other file.
 
 #include <cstdio>
 #include <memory>
@@ -16,18 +18,23 @@ class TerminalDisplay {
 public:
     // Takes over the terminal on `out` and `in` as the terminal type `type`
     // (nullptr: $TERM), in colours when they are wanted and the terminal has
-    // them; none when the library cannot drive it.
+    // them; none when the library cannot drive it. The terminal is `out`
+    // when that is one, else `in` (the screen then goes into a pipe or a
+    // file). Nothing is sent before the first call that shows something.
     static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in,
                                                  bool colours_wanted);
     // Gives the terminal back as it found it, except that the last screen
     // stays on it (no alternate screen, no row cleared) with the cursor
-    // below the program's last output.
+    // below the program's last output. Its last bytes wait a moment at most
+    // for a terminal that takes nothing.
     ~TerminalDisplay();
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
     // Brings the terminal up to date with these cells and puts its cursor on
-    // row, column (a pending wrap, column 81, shows on column 80).
+    // row, column (a pending wrap, column 81, shows on column 80). These
+    // calls wait for a terminal that takes no more, and end the program
+    // (ProgramExit) when a signal asks for the end meanwhile.
     void show(const ScreenCells& cells, int row, int column);
     // Reads the terminal's size again after it changed: the notice below
     // 80 by 25, else the screen drawn again whole.
@@ -41,6 +48,7 @@ public:
 private:
     struct Session;
     explicit TerminalDisplay(std::unique_ptr<Session> session);
+    void take_size();
     void draw_all();
     void draw_notice();
     void place_cursor();

@@ -50,6 +50,24 @@ inline std::map<pid_t, char> children_of(pid_t parent) {
     return found;
 }
 
+// What a descriptor of a process refers to, as /proc names it
+// ("pipe:[1234]", a path, ...); "" when it is not open.
+inline std::string descriptor_of(pid_t pid, int fd) {
+    char target[256];
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The system call a process is blocked in (its number, as in
+// /proc/PID/syscall), -1 when it runs or is gone.
+inline long system_call_of(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number;
+}
+
 // Polls, for at most `seconds`, until `done` holds.
 template <class Condition>
 bool within(double seconds, Condition done) {

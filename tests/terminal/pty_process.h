@@ -17,7 +17,8 @@ class PtyProcess {
 public:
     // Starts `program` with `arguments` on a new terminal of rows x columns
     // of type `term`, in `directory`, with the settings `environment` (each
-    // "NAME=value") added to its environment.
+    // "NAME=value") added to its environment, and each "NAME" alone removed
+    // from it.
     PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
                int columns, const std::string& term, const std::string& directory,
                const std::vector<std::string>& environment = {});
@@ -39,6 +40,10 @@ public:
     void type(std::string_view bytes);
     // The terminal's modes as the program sees them.
     termios modes() const;
+    // The path of the program's side of the terminal.
+    const std::string& terminal_name() const { return slave_name_; }
+    // Gives the terminal a new size, which sends the program SIGWINCH.
+    void resize(int rows, int columns);
     void send_signal(int signal);
     // Closes the terminal's far side, as when a terminal window is closed.
     void hang_up();
