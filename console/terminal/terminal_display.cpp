@@ -178,6 +178,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     if (!output) return nullptr;
     std::optional<termios> shell_modes{termios{}};
     if (tcgetattr(terminal, &*shell_modes) != 0) shell_modes.reset();
+    // The size is the terminal's own, never LINES and COLUMNS of the
+    // environment, which are often left over from another terminal.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     SCREEN* screen = newterm(type, output->library_file(), in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
