@@ -37,9 +37,11 @@ constexpr std::uint8_t usual_attribute = 0x0A;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
 // The rows of the notice shown on a terminal smaller than the screen.
-constexpr int notice_rows = 4;
-// How long the bytes sent at the end may wait for a terminal that takes no
-// more, before they are given up.
+constexpr int notice_rows = 6;
+// How long a terminal too small for the screen has to grow when asked.
+constexpr std::chrono::milliseconds growth_wait{300};
+// How long the bytes sent at the start and at the end may wait for a
+// terminal that takes no more, before they are given up.
 constexpr std::chrono::milliseconds last_send_wait{150};
 
 // tigetstr's answer for a capability the terminal has.
@@ -77,6 +79,20 @@ void stay_on_main_screen() {
         char* text = tigetstr(name);
         if (is_set(text)) text[0] = '\0';
     }
+}
+
+// The notice shown on a terminal smaller than the screen, with a way to
+// make it larger where the program's own request has not done so.
+std::array<std::string, notice_rows> notice_lines(int columns, int rows) {
+    const bool tmux = inside_tmux();
+    return {
+        "This program needs a terminal",
+        "of at least 80 x 25 characters.",
+        "This one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+        "Please enlarge it.",
+        tmux ? "Enlarge tmux's terminal or run" : "Drag a corner of its window",
+        tmux ? "tmux resize-window -x 80 -y 25" : "or pick a size in its menu.",
+    };
 }
 
 ScreenOutput::Clock::time_point after_last_send_wait() { return ScreenOutput::Clock::now() + last_send_wait; }
@@ -218,6 +234,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     wbkgrndset(stdscr, &blank);
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
+    display->ask_to_hold_screen();
     display->take_size();
     return display;
 }
@@ -228,6 +245,7 @@ TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
     endwin();
     leave_cursor_below();
+    if (grown_) session_->output->add(resize_request(size_before_));
     session_->output->send_until(after_last_send_wait());
     if (session_->shell_modes) tcsetattr(session_->terminal, TCSANOW, &*session_->shell_modes);
     delscreen(session_->screen);
@@ -248,9 +266,24 @@ void TerminalDisplay::resize() {
     session_->output->send();
 }
 
+// A terminal too small for the screen is first asked to grow, and given a
+// moment to do so before the notice shows. The old size comes back at the
+// end, when the terminal took the one asked.
+void TerminalDisplay::ask_to_hold_screen() {
+    const std::optional<WindowSize> size = window_size_of(session_->terminal);
+    if (!size || holds_screen(*size) || inside_multiplexer()) return;
+    size_before_ = *size;
+    asked_size_ = grown_to_hold_screen(*size);
+    session_->output->add(resize_request(*asked_size_));
+    session_->output->send_until(after_last_send_wait());
+    wait_for_size_other_than(session_->terminal, *size, growth_wait);
+}
+
 void TerminalDisplay::take_size() {
-    if (const std::optional<WindowSize> size = window_size_of(session_->terminal))
+    if (const std::optional<WindowSize> size = window_size_of(session_->terminal)) {
         resize_term(size->rows, size->columns);
+        if (size == asked_size_) grown_ = true;
+    }
     too_small_ = LINES < screen_rows || COLS < screen_columns;
     if (too_small_)
         draw_notice();
@@ -268,12 +301,7 @@ void TerminalDisplay::draw_all() {
 }
 
 void TerminalDisplay::draw_notice() {
-    const std::array<std::string, 4> lines{
-        "This program needs a terminal",
-        "of at least 80 x 25 characters.",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
-        "Please enlarge it.",
-    };
+    const std::array<std::string, notice_rows> lines = notice_lines(COLS, LINES);
     werase(stdscr);
     int row = 0;
     for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
@@ -319,6 +347,10 @@ void TerminalDisplay::bell() {
     session_->output->send();
 }
 
-std::string TerminalDisplay::emergency_reset() const { return session_->emergency_reset; }
+// A crash cannot tell whether the terminal took the size asked; one that
+// did not has the old size still, and asking for it changes nothing.
+std::string TerminalDisplay::emergency_reset() const {
+    return session_->emergency_reset + (asked_size_ ? resize_request(size_before_) : "");
+}
 
 }  // namespace abacora

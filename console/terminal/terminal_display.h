@@ -1,16 +1,18 @@
 #pragma once
 // The terminal's display, driven through ncursesw: it renders the screen
 // model at the terminal's top-left, sends only what changed, and shows a
-// notice while the terminal is smaller than the screen. Its bytes go out
-// through a ScreenOutput, so that no terminal can hold the program. The
-// library's headers stay inside the .cpp, so that their macros reach no
-// other file.
+// notice while the terminal is smaller than the screen, which it first asks
+// to grow. Its bytes go out through a ScreenOutput, so that no terminal can
+// hold the program. The library's headers stay inside the .cpp, so that
+// their macros reach no other file.
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/terminal/screen_diff.h"
+#include "console/terminal/window_size.h"
 
 namespace abacora {
 
@@ -42,12 +44,15 @@ public:
     void bell();
 
     // The bytes that set the terminal right without the library, for a
-    // crash: attributes and colours off, the cursor shown, at the bottom.
+    // crash: attributes and colours off, the cursor shown, at the bottom,
+    // and the terminal's old size asked for when the program asked for
+    // another.
     std::string emergency_reset() const;
 
 private:
     struct Session;
     explicit TerminalDisplay(std::unique_ptr<Session> session);
+    void ask_to_hold_screen();
     void take_size();
     void draw_all();
     void draw_notice();
@@ -61,6 +66,11 @@ private:
     int cursor_row_ = 1;
     int cursor_column_ = 1;
     bool too_small_ = false;
+    // The size asked of a terminal too small at the start, the size it had,
+    // and whether it took the one asked.
+    std::optional<WindowSize> asked_size_;
+    WindowSize size_before_{};
+    bool grown_ = false;
 };
 
 }  // namespace abacora

@@ -64,6 +64,10 @@ private:
     std::string output_;
 };
 
+// Adds each "NAME=value" of `settings` to the environment and removes each
+// "NAME" alone from it; for a child about to run a program.
+void change_environment(const std::vector<std::string>& settings);
+
 // A fresh directory under /tmp, removed with the object.
 class TemporaryDirectory {
 public:
