@@ -91,8 +91,9 @@ void ScreenOutput::send_until(Clock::time_point deadline) {
         if (written == Written::never) return;
         if (written == Written::some) continue;
         const int left = milliseconds_until(deadline);
+        if (left == 0) return;
         pollfd watched{out_, POLLOUT, 0};
-        if (left == 0 || (poll(&watched, 1, left) > 0 && output_is_gone(watched))) pending_.clear();
+        if (poll(&watched, 1, left) > 0 && output_is_gone(watched)) pending_.clear();
     }
 }
 

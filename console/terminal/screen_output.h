@@ -39,7 +39,7 @@ public:
     // nothing. A signal that asks the program to end ends it from here
     // (ProgramExit), and what is not sent stays for the end.
     void send();
-    // Sends what the output takes until `deadline` and drops the rest: for
+    // Sends what the output takes until `deadline`, and keeps the rest: for
     // the start and the end, which must never hang on the terminal.
     void send_until(Clock::time_point deadline);
 

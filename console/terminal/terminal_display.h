@@ -22,7 +22,7 @@ public:
     // (nullptr: $TERM), in colours when they are wanted and the terminal has
     // them; none when the library cannot drive it. The terminal is `out`
     // when that is one, else `in` (the screen then goes into a pipe or a
-    // file). Nothing is sent before the first call that shows something.
+    // file).
     static std::unique_ptr<TerminalDisplay> open(const char* type, std::FILE* out, std::FILE* in,
                                                  bool colours_wanted);
     // Gives the terminal back as it found it, except that the last screen
