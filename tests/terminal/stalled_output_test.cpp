@@ -8,12 +8,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -42,6 +42,16 @@ bool waits_for_its_output(pid_t pid) {
     const auto status = status_of(pid);
     const long call = system_call_of(pid);
     return status && status->state == 'S' && (call == write_call || call == poll_call);
+}
+
+// The bytes a process has read so far, from any descriptor.
+long long bytes_read_by(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long count = -1;
+    while (io >> field >> count)
+        if (field == "rchar:") return count;
+    return -1;
 }
 
 std::string signal_name(const ::testing::TestParamInfo<int>& param) { return sigabbrev_np(param.param); }
@@ -82,10 +92,10 @@ TEST_P(StalledOutputTest, OneSignalEndsTheProgramOnATerminalWhoseOutputIsStopped
     ASSERT_GE(terminal, 0);
     // What Ctrl+S does on a terminal with flow control.
     ASSERT_EQ(tcflow(terminal, TCOOFF), 0);
+    const long long read_before = bytes_read_by(program.pid());
     program.type("1");  // the recall adder's screen
     const auto key_taken_and_output_waits = [&] {
-        int unread = -1;
-        return ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0 && waits_for_its_output(program.pid());
+        return bytes_read_by(program.pid()) > read_before && waits_for_its_output(program.pid());
     };
     ASSERT_TRUE(within(5, key_taken_and_output_waits));
     program.send_signal(GetParam());
