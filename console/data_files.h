@@ -18,6 +18,9 @@
 
 namespace abacora {
 
+// Ctrl+Z: where a data file ends, whatever follows it.
+inline constexpr char end_of_file_mark = 26;
+
 class DataFiles {
 public:
     explicit DataFiles(FileSystem& file_system) : file_system_(file_system) {}

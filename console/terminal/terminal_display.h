@@ -41,6 +41,9 @@ public:
     // Reads the terminal's size again after it changed: the notice below
     // 80 by 25, else the screen drawn again whole.
     void resize();
+    // True while the terminal is smaller than the screen and shows the
+    // notice instead.
+    bool shows_size_notice() const { return too_small_; }
     void bell();
 
     // The bytes that set the terminal right without the library, for a

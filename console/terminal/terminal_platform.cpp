@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "console/system/end_signal.h"
+#include "console/system/let_go_commands.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
@@ -123,17 +126,22 @@ void TerminalPlatform::sleep_until(double until) {
     while (end_signal::noted() == 0 && now() < until) take_input(until);
 }
 
+// While the decoder has no room for more keys the terminal is not read: it
+// holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
-    pollfd watched[2] = {
-        {input_lost_ ? -1 : input_fd, POLLIN, 0},
+    const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
+    pollfd watched[3] = {
+        {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
+        {let_go_commands::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 2, timeout) < 0) {
+    if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
     if (watched[1].revents != 0) take_signals();
+    if (watched[2].revents != 0) let_go_commands::collect();
     if (watched[0].revents & POLLIN)
         read_terminal();
     else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
@@ -142,14 +150,27 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 }
 
 void TerminalPlatform::read_terminal() {
+    const bool blind = typing_blind();
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, sizeof bytes);
-    if (count > 0) {
+    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    if (count > 0 && blind) {
+        take_blind_keys({bytes, static_cast<std::size_t>(count)});
+    } else if (count > 0) {
         decoder_.add({bytes, static_cast<std::size_t>(count)});
         last_byte_at_ = now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         lose_input();
     }
+}
+
+// Keys typed while the notice hides the screen are typed blind.
+bool TerminalPlatform::typing_blind() const { return display_ && display_->shows_size_notice(); }
+
+// A key typed blind is dropped, as its meaning cannot be seen. Only Ctrl+C
+// counts: it ends the program at once, as an interrupt from the terminal
+// would, since the break notice could not be read either.
+void TerminalPlatform::take_blind_keys(std::string_view bytes) {
+    if (bytes.find(key_character::ctrl_c) != std::string_view::npos) end_signal::note(SIGINT);
 }
 
 // The terminal went away (end of input, hang-up, a read error): no key can
@@ -163,8 +184,10 @@ void TerminalPlatform::take_signals() {
     if (terminal_signals::take_resize() && display_) display_->resize();
 }
 
+// The rest of a sequence may be held back in the terminal while the decoder
+// has no room, so the delay only runs while the terminal is read.
 std::optional<double> TerminalPlatform::escape_deadline() const {
-    if (!decoder_.waiting()) return std::nullopt;
+    if (!decoder_.waiting() || decoder_.room() == 0) return std::nullopt;
     return last_byte_at_ + escape_delay_;
 }
 

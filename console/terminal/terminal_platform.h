@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/platform.h"
 #include "console/terminal/key_decoder.h"
@@ -46,6 +47,8 @@ private:
     // monotonic clock reaches `deadline` (none: no limit), and takes it in.
     void take_input(std::optional<double> deadline);
     void read_terminal();
+    bool typing_blind() const;
+    void take_blind_keys(std::string_view bytes);
     void lose_input();
     void take_signals();
     std::optional<double> escape_deadline() const;

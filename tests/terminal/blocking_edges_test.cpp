@@ -32,19 +32,6 @@ bool ended_with(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// Whether a process holds a descriptor that refers to `target`.
-bool holds(pid_t pid, const std::string& target) {
-    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* fds = opendir(directory.c_str());
-    if (fds == nullptr) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(fds))
-        if (const int fd = std::atoi(entry->d_name); entry->d_name[0] != '.' && descriptor_of(pid, fd) == target)
-            found = true;
-    closedir(fds);
-    return found;
-}
-
 constexpr long write_call = 1;  // x86-64
 
 const std::string fault_message = "########## ACTIVATE THE PRINTER #########";

@@ -105,6 +105,23 @@ void PtyProcess::type(std::string_view bytes) {
     }
 }
 
+bool PtyProcess::paste(std::string_view bytes, double seconds) {
+    const auto end = after(seconds);
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty() && Clock::now() < end) {
+        pollfd watched{master_, POLLIN | POLLOUT, 0};
+        if (poll(&watched, 1, milliseconds_left(end)) <= 0) continue;
+        if ((watched.revents & POLLIN) && !read_some(0)) break;
+        if (watched.revents & (POLLHUP | POLLERR)) break;
+        if (!(watched.revents & POLLOUT)) continue;
+        const ssize_t count = write(master_, bytes.data(), bytes.size());
+        if (count > 0) bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    fcntl(master_, F_SETFL, flags);
+    return bytes.empty();
+}
+
 termios PtyProcess::modes() const {
     termios modes{};
     const int slave = open(slave_name_.c_str(), O_RDWR | O_NOCTTY);

@@ -38,6 +38,10 @@ public:
     void forget_output() { output_.clear(); }
 
     void type(std::string_view bytes);
+    // Types `bytes` as fast as the terminal takes them, reading the
+    // program's output meanwhile, for at most `seconds`; true when every
+    // byte went in.
+    bool paste(std::string_view bytes, double seconds);
     // The terminal's modes as the program sees them.
     termios modes() const;
     // The path of the program's side of the terminal.

@@ -21,6 +21,8 @@ const std::string title_line = "4 = Abort to DOS.";
 const std::string notice_line = "This one is";
 
 const std::string size_request_start = "\x1b[8;";
+// The one key that counts while the notice shows: it ends the program.
+const std::string ctrl_c = "\x03";
 // Outside tmux and screen, whatever runs the tests.
 const std::vector<std::string> outside_multiplexers{"TMUX", "STY"};
 
@@ -116,8 +118,8 @@ TEST(RefusingTerminalTest, NoticeTellsHowToGrowAndTheSizeIsLeftAlone) {
     EXPECT_TRUE(contains(program.output(), "This one is 80 x 24."));
     EXPECT_TRUE(contains(program.output(), "Drag a corner of its window"));
     program.forget_output();
-    program.type("4");
-    EXPECT_TRUE(ended_with(program.wait_for_end(), 0));
+    program.type(ctrl_c);
+    EXPECT_TRUE(program.wait_for_end());
     program.read_rest();
     EXPECT_FALSE(contains(program.output(), size_request_start)) << program.output();
 }
@@ -139,8 +141,8 @@ TEST_P(MultiplexerTest, SmallWindowIsNeverAskedToGrow) {
     const MultiplexerCase& c = GetParam();
     PtyProcess program(ABACORA_BINARY, {}, 24, 80, "xterm-256color", directory.path(), c.environment);
     ASSERT_TRUE(program.read_until(c.hint)) << program.output();
-    program.type("4");
-    EXPECT_TRUE(ended_with(program.wait_for_end(), 0));
+    program.type(ctrl_c);
+    EXPECT_TRUE(program.wait_for_end());
     program.read_rest();
     EXPECT_FALSE(contains(program.output(), size_request_start)) << program.output();
 }
