@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
@@ -49,10 +50,9 @@ bool no_colour_asked() {
     return setting != nullptr && *setting != '\0';
 }
 
-// The terminal whose modes the library sets: standard output, or standard
-// error when the output goes elsewhere (a pipe, a file), as the library then
-// takes it.
-int modes_fd() { return isatty(output_fd) ? output_fd : STDERR_FILENO; }
+// The terminal whose modes the display sets: standard output, or standard
+// input when the output goes elsewhere (a pipe, a file).
+int modes_fd() { return isatty(output_fd) ? output_fd : input_fd; }
 
 // Why the program cannot run on this terminal, "" when it can. Nothing has
 // been sent to the terminal yet.
@@ -86,17 +86,21 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
     use_utf8_characters();
     termios shell_modes{};
     const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
+    const int shell_flags = fcntl(modes_fd(), F_GETFL);
     terminal_signals::install(undo_);
     display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
     if (!display_) {
         std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
         return;
     }
+    // The emergency restore stays armed while the display gives the terminal
+    // back, which may wait a moment for a terminal that takes nothing.
     undo_.push([this] {
-        terminal_signals::disarm_emergency_restore();
         display_.reset();
+        terminal_signals::disarm_emergency_restore();
     });
-    if (has_modes) terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->emergency_reset());
+    if (has_modes && shell_flags >= 0)
+        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
     // The tones end before the display gives the terminal back, so a
     // console bell's silencing goes out while the screen is still drawn.
     tones_ = std::make_unique<TonePlayer>(*tone_mode, stdout, is_linux_console(std::getenv("TERM")));

@@ -73,6 +73,15 @@ inline bool holds(pid_t pid, const std::string& target) {
     return found;
 }
 
+// The system call a process is blocked in (its number, as in
+// /proc/PID/syscall), -1 when it runs or is gone.
+inline long system_call_of(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number;
+}
+
 // Polls, for at most `seconds`, until `done` holds.
 template <class Condition>
 bool within(double seconds, Condition done) {

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,14 +30,6 @@ bool ended_by(const std::optional<int>& status, int signal) {
 
 bool ended_with(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// The system call a process is blocked in, -1 when it runs or is gone.
-long system_call_of(pid_t pid) {
-    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    call >> number;
-    return number;
 }
 
 constexpr long write_call = 1;  // x86-64

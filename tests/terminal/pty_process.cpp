@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ int milliseconds_left(Clock::time_point end) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     setenv("TERM", term.c_str(), 1);
-    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    change_environment(environment);
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -44,6 +45,15 @@ int milliseconds_left(Clock::time_point end) {
 }
 
 }  // namespace
+
+void change_environment(const std::vector<std::string>& settings) {
+    for (const std::string& setting : settings) {
+        if (setting.find('=') == std::string::npos)
+            unsetenv(setting.c_str());
+        else
+            putenv(const_cast<char*>(setting.c_str()));
+    }
+}
 
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
                        int columns, const std::string& term, const std::string& directory,
@@ -120,6 +130,13 @@ termios PtyProcess::modes() const {
         close(slave);
     }
     return modes;
+}
+
+void PtyProcess::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyProcess::send_signal(int signal) { kill(pid_, signal); }
