@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "console/data_files.h"
 #include "console/number_forms.h"
 
 namespace abacora {
@@ -13,8 +14,8 @@ namespace {
 constexpr char quote = '"';
 constexpr char comma = ',';
 constexpr std::string_view line_ending = "\r\n";
-// Ctrl+Z: the load stops there, and a file may end with it.
-constexpr std::string_view end_of_file_mark = "\x1a";
+// The load stops at the end mark, and a file may end with it.
+constexpr std::string_view end_mark(&end_of_file_mark, 1);
 // Where the load's reading of an amount stops.
 constexpr std::string_view after_an_amount = " ,\r\n\x1a";
 
@@ -32,7 +33,7 @@ struct LineCheck {
 };
 
 bool starts_a_line_end(std::string_view rest) {
-    return rest.empty() || rest.front() == '\r' || rest.front() == '\n' || rest.starts_with(end_of_file_mark);
+    return rest.empty() || rest.front() == '\r' || rest.front() == '\n' || rest.front() == end_of_file_mark;
 }
 
 // The file form of a few amounts (about 1E+28 and 1E-38, of either sign)
@@ -92,7 +93,7 @@ std::optional<UnsavedLine> first_unsaved_line(std::string_view bytes, const Entr
     const EntriesCheck check = check_entries(bytes, read);
     if (check.unsaved) return check.unsaved;
     const std::string_view rest = bytes.substr(check.end);
-    if (!rest.empty() && rest != end_of_file_mark)
+    if (!rest.empty() && rest != end_mark)
         return UnsavedLine{line_of_entry(read.references.size()), bytes_after_last_line};
     return std::nullopt;
 }

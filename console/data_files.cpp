@@ -19,8 +19,6 @@ constexpr char comma = ',';
 constexpr char blank = ' ';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
-// Ctrl+Z: where a data file ends, whatever follows it.
-constexpr char end_of_file_mark = 26;
 constexpr std::string_view line_ending = "\r\n";
 // The longest text the program holds: what an item keeps of a file.
 constexpr std::size_t longest_text = 32767;

@@ -19,6 +19,9 @@
 
 namespace abacora {
 
+// Ctrl+Z: where a data file ends, whatever follows it.
+inline constexpr char end_of_file_mark = 26;
+
 // The bytes of the file that a name stands for, as the slot's open for
 // reading finds it (and with its errors), up to two bytes more than the slot
 // reads of a file: enough to tell a file that a save could have written,

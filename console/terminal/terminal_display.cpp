@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
-#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "console/code_page.h"
 #include "console/terminal/monochrome.h"
+#include "console/terminal/screen_output.h"
+#include "console/terminal/window_size.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -32,7 +37,12 @@ constexpr std::uint8_t usual_attribute = 0x0A;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
 // The rows of the notice shown on a terminal smaller than the screen.
-constexpr int notice_rows = 4;
+constexpr int notice_rows = 6;
+// How long a terminal too small for the screen has to grow when asked.
+constexpr std::chrono::milliseconds growth_wait{300};
+// How long the bytes sent at the start and at the end may wait for a
+// terminal that takes no more, before they are given up.
+constexpr std::chrono::milliseconds last_send_wait{150};
 
 // tigetstr's answer for a capability the terminal has.
 bool is_set(const char* capability) {
@@ -71,6 +81,22 @@ void stay_on_main_screen() {
     }
 }
 
+// The notice shown on a terminal smaller than the screen, with a way to
+// make it larger where the program's own request has not done so.
+std::array<std::string, notice_rows> notice_lines(int columns, int rows) {
+    const bool tmux = inside_tmux();
+    return {
+        "This program needs a terminal",
+        "of at least 80 x 25 characters.",
+        "This one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+        "Please enlarge it.",
+        tmux ? "Enlarge tmux's terminal or run" : "Drag a corner of its window",
+        tmux ? "tmux resize-window -x 80 -y 25" : "or pick a size in its menu.",
+    };
+}
+
+ScreenOutput::Clock::time_point after_last_send_wait() { return ScreenOutput::Clock::now() + last_send_wait; }
+
 }  // namespace
 
 struct TerminalDisplay::Session {
@@ -80,7 +106,10 @@ struct TerminalDisplay::Session {
     };
 
     SCREEN* screen = nullptr;
-    std::FILE* out = nullptr;
+    std::unique_ptr<ScreenOutput> output;
+    // The terminal the program runs on, whose size and modes count.
+    int terminal = -1;
+    std::optional<termios> shell_modes;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
     std::string emergency_reset;
@@ -160,13 +189,27 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<Session> session) : session_(st
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in,
                                                         bool colours_wanted) {
-    SCREEN* screen = newterm(type, out, in);
+    const int terminal = isatty(fileno(out)) ? fileno(out) : fileno(in);
+    std::unique_ptr<ScreenOutput> output = ScreenOutput::open(fileno(out), terminal);
+    if (!output) return nullptr;
+    std::optional<termios> shell_modes{termios{}};
+    if (tcgetattr(terminal, &*shell_modes) != 0) shell_modes.reset();
+    // The size is the terminal's own, never LINES and COLUMNS of the
+    // environment, which are often left over from another terminal.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+    SCREEN* screen = newterm(type, output->library_file(), in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
-    stay_on_main_screen();
     raw();
     noecho();
     nonl();
+    if (!output->capture_library()) {
+        endwin();
+        delscreen(screen);
+        return nullptr;
+    }
+    stay_on_main_screen();
     // Keys are read by the platform, never by the library; it must not cut
     // a refresh short because keys are waiting.
     typeahead(-1);
@@ -180,7 +223,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     }
     auto session = std::make_unique<Session>();
     session->screen = screen;
-    session->out = out;
+    session->output = std::move(output);
+    session->terminal = terminal;
+    session->shell_modes = shell_modes;
     session->colours = colours;
     session->emergency_reset = capability("sgr0") + capability("op") + capability("cnorm");
     if (const char* move = tigetstr("cup"); is_set(move))
@@ -189,33 +234,59 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
     wbkgrndset(stdscr, &blank);
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
-    display->resize();
+    display->ask_to_hold_screen();
+    display->take_size();
+    // What the terminal does not take at once goes with the first screen,
+    // which may wait for it.
+    display->session_->output->send_until(ScreenOutput::Clock::now());
     return display;
 }
 
+// The library's settings of the terminal went into memory with its output,
+// so the modes come back here, at once rather than after the output drains.
 TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
     endwin();
     leave_cursor_below();
+    if (grown_) session_->output->add(resize_request(size_before_));
+    session_->output->send_until(after_last_send_wait());
+    if (session_->shell_modes) tcsetattr(session_->terminal, TCSANOW, &*session_->shell_modes);
     delscreen(session_->screen);
 }
 
 void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
     cursor_row_ = row;
     cursor_column_ = std::min(column, screen_columns);
-    if (too_small_) {
-        shown_ = cells;
-        return;
-    }
-    for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
+    if (!too_small_)
+        for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
     shown_ = cells;
-    place_cursor();
+    if (!too_small_) place_cursor();
+    session_->output->send();
 }
 
 void TerminalDisplay::resize() {
-    winsize size{};
-    if (ioctl(fileno(session_->out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    take_size();
+    session_->output->send();
+}
+
+// A terminal too small for the screen is first asked to grow, and given a
+// moment to do so before the notice shows. The old size comes back at the
+// end, when the terminal took the one asked.
+void TerminalDisplay::ask_to_hold_screen() {
+    const std::optional<WindowSize> size = window_size_of(session_->terminal);
+    if (!size || holds_screen(*size) || inside_multiplexer()) return;
+    size_before_ = *size;
+    asked_size_ = grown_to_hold_screen(*size);
+    session_->output->add(resize_request(*asked_size_));
+    session_->output->send_until(after_last_send_wait());
+    wait_for_size_other_than(session_->terminal, *size, growth_wait);
+}
+
+void TerminalDisplay::take_size() {
+    if (const std::optional<WindowSize> size = window_size_of(session_->terminal)) {
+        resize_term(size->rows, size->columns);
+        if (size == asked_size_) grown_ = true;
+    }
     too_small_ = LINES < screen_rows || COLS < screen_columns;
     if (too_small_)
         draw_notice();
@@ -233,12 +304,7 @@ void TerminalDisplay::draw_all() {
 }
 
 void TerminalDisplay::draw_notice() {
-    const std::array<std::string, 4> lines{
-        "This program needs a terminal",
-        "of at least 80 x 25 characters.",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
-        "Please enlarge it.",
-    };
+    const std::array<std::string, notice_rows> lines = notice_lines(COLS, LINES);
     werase(stdscr);
     int row = 0;
     for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
@@ -270,8 +336,7 @@ void TerminalDisplay::leave_cursor_below() {
         bytes = without_padding(tiparm(move, next_row, 0));
     else
         bytes = without_padding(tiparm(move, LINES - 1, 0)) + "\r\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), session_->out);
-    std::fflush(session_->out);
+    session_->output->add(bytes);
 }
 
 bool TerminalDisplay::cursor_row_is_empty() const {
@@ -280,8 +345,15 @@ bool TerminalDisplay::cursor_row_is_empty() const {
     return true;
 }
 
-void TerminalDisplay::bell() { beep(); }
+void TerminalDisplay::bell() {
+    beep();
+    session_->output->send();
+}
 
-std::string TerminalDisplay::emergency_reset() const { return session_->emergency_reset; }
+// A crash cannot tell whether the terminal took the size asked; one that
+// did not has the old size still, and asking for it changes nothing.
+std::string TerminalDisplay::emergency_reset() const {
+    return session_->emergency_reset + (asked_size_ ? resize_request(size_before_) : "");
+}
 
 }  // namespace abacora
