@@ -55,8 +55,9 @@ LedgerExport export_ledger(FileSystem& directory, const std::string& name, const
         bytes = data_file_bytes(directory, name);
         DataFiles files(directory);
         read_data_file(files, name, read);
-        if (const auto unsaved = read.fits ? first_unsaved_line(bytes, read) : first_unsaved_entry(bytes, read))
-            return refused(path, *unsaved);
+        // A file cut short by the entry beyond the ledger has no last line.
+        const auto unsaved = read.fits ? first_unsaved_line(bytes, read) : first_unsaved_entry(bytes, read);
+        if (unsaved) return refused(path, *unsaved);
         if (!read.fits)
             return refused(path, line_of_entry(read.references.size()),
                            "more than " + std::to_string(most_entries) + " entries");

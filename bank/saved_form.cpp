@@ -33,7 +33,8 @@ struct LineCheck {
 };
 
 bool starts_a_line_end(std::string_view rest) {
-    return rest.empty() || rest.front() == '\r' || rest.front() == '\n' || rest.front() == end_of_file_mark;
+    return rest.empty() || rest.front() == '\r' || rest.front() == '\n' ||
+           rest.front() == end_of_file_mark;
 }
 
 // The file form of a few amounts (about 1E+28 and 1E-38, of either sign)
@@ -55,7 +56,8 @@ LineCheck check_line(std::string_view rest, const std::string& reference, float 
     if (const std::string_view after = rest.substr(length); !after.starts_with(comma))
         return {0, after.starts_with(' ') || starts_a_line_end(after) ? not_a_line : quote_in_reference};
     ++length;
-    const std::string_view amount_text = rest.substr(length, rest.substr(length).find_first_of(after_an_amount));
+    const std::string_view amount_text =
+        rest.substr(length, rest.substr(length).find_first_of(after_an_amount));
     if (!is_file_form_of(amount_text, amount)) return {0, amount_not_in_file_form};
     length += amount_text.size();
     const std::string_view after = rest.substr(length);
@@ -73,7 +75,8 @@ struct EntriesCheck {
 EntriesCheck check_entries(std::string_view bytes, const EntriesRead& read) {
     EntriesCheck check;
     for (std::size_t entry = 0; entry < read.references.size(); ++entry) {
-        const LineCheck line = check_line(bytes.substr(check.end), read.references[entry], read.amounts[entry]);
+        const LineCheck line =
+            check_line(bytes.substr(check.end), read.references[entry], read.amounts[entry]);
         if (!line.fault.empty()) {
             check.unsaved = UnsavedLine{line_of_entry(entry), line.fault};
             return check;

@@ -160,7 +160,8 @@ TEST_F(LedgerExportTest, AFileThatNoSaveWritesIsRefusedAtItsLine) {
     for (const Case& c : cases) {
         put("BAD.DAT", c.bytes);
         const LedgerExport result = exported("BAD.DAT");
-        EXPECT_EQ(result.refusal, std::string("abacora: BAD.DAT: ") + c.refusal + "\n") << c.bytes.substr(0, 80);
+        EXPECT_EQ(result.refusal, std::string("abacora: BAD.DAT: ") + c.refusal + "\n")
+            << c.bytes.substr(0, 80);
         EXPECT_EQ(result.csv, "");
         EXPECT_EQ(result.exit_status, 1);
     }
