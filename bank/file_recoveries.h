@@ -28,14 +28,16 @@ void continue_after_empty_listing(Program& program, Listing&& listing) {
         report_no_data_files);
 }
 
-// Runs the steps of a save that open, write and close its data file. When
-// one of them fails (a full disk, a read-only file, any error but a device
-// fault, which keeps its own recovery) the ledger is kept, for it may exist
+// Runs steps of a save: the listing of the data files, or the opening,
+// writing and closing of its data file. When one of them fails (a directory
+// that has gone or cannot be read, a full disk, a read-only file, any error
+// but a device fault, which keeps its own recovery, and a listing without
+// data files, which has its own) the ledger is kept, for it may exist
 // nowhere else: the data file is left as it was (the slot closes before its
 // bytes are written), the error is reported as the last case reports it,
-// and after the key pause the program goes on after this call, where the
-// save returns to its caller as after a device fault. True when the file
-// was saved.
+// with the section of the failing step, and after the key pause the program
+// goes on after this call, where the save returns to its caller as after a
+// device fault. True when the steps ran to their end.
 template <class FileSteps>
 bool continue_after_failed_save(Program& program, FileSteps&& steps) {
     return continue_after_recovery(

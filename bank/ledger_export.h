@@ -1,7 +1,9 @@
 #pragma once
 // A data file's ledger as CSV, for spreadsheets and accounting programs: the
 // file read exactly as the load reads it, the balance kept exactly as the
-// preview keeps it, and nothing written to the file.
+// preview keeps it, and nothing written to the file. What other programs
+// get must be a ledger, so a file is refused unless a save could have
+// written it.
 
 #include <string>
 
@@ -11,7 +13,7 @@ namespace abacora {
 
 // What exporting a data file gives: the whole CSV for standard output and
 // exit status 0; or else no CSV, one line for standard error that names the
-// file, the line where it stopped and why, and exit status 1.
+// file, the first line that is wrong and why, and exit status 1.
 struct LedgerExport {
     std::string csv;
     std::string refusal;

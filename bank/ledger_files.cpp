@@ -36,12 +36,26 @@ bool is_valid_file_name(std::string_view name) {
     return true;
 }
 
-// "DATA FILES ON DISC = " and the listing. With the listing flag up, the
-// trap tells an empty directory from a missing file.
+// The listing flag is up while the data files are listed, and down again
+// however the listing ends: a save whose listing fails goes on.
+class ListingFlagRaised {
+public:
+    explicit ListingFlagRaised(Program& program) : program_(program) { program.listing_flag = 1; }
+    ~ListingFlagRaised() { program_.listing_flag = 0; }
+    ListingFlagRaised(const ListingFlagRaised&) = delete;
+    ListingFlagRaised& operator=(const ListingFlagRaised&) = delete;
+
+private:
+    Program& program_;
+};
+
+// The first step of the file-name prompt: "DATA FILES ON DISC = " and the
+// listing. With the listing flag up, the trap tells an empty directory from
+// a missing file.
 void list_data_files(Program& program) {
     Section section(program, sections::data_file_listing);
+    ListingFlagRaised flag(program);
     Screen& screen = program.screen();
-    program.listing_flag = 1;
     screen.line_end();
     screen.tab(message_column);
     screen.text("DATA FILES ON DISC = ", End::line);
@@ -49,12 +63,10 @@ void list_data_files(Program& program) {
         program, [&] { list_directory(screen, program.console.file_system(), data_file_pattern); });
 }
 
-// The file-name prompt: the listing, then the name question until the
-// answer has 1 to 7 characters or is "/".
+// The rest of the file-name prompt: the name question until the answer has
+// 1 to 7 characters or is "/".
 void ask_file_name(Program& program, BankState& bank) {
-    list_data_files(program);
     Section section(program, sections::file_name_prompt);
-    program.listing_flag = 0;
     Screen& screen = program.screen();
     for (;;) {
         screen.line_end();
@@ -114,6 +126,7 @@ void load_ledger(Program& program, BankState& bank) {
     Screen& screen = program.screen();
     screen.tab(heading_column);
     screen.text("LOADING IN DATA.", End::line);
+    list_data_files(program);
     ask_file_name(program, bank);
     if (bank.typed_file_name == give_up) return;
 
@@ -133,6 +146,9 @@ void save_ledger(Program& program, BankState& bank) {
     Screen& screen = program.screen();
     screen.tab(heading_column);
     screen.text("SAVING DATA.", End::line);
+    // A listing that fails fails the save, which keeps the ledger; the
+    // load's listing has nothing to keep.
+    if (!continue_after_failed_save(program, [&] { list_data_files(program); })) return;
     ask_file_name(program, bank);
     if (bank.typed_file_name == give_up) return;
 

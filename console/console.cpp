@@ -25,14 +25,26 @@ std::string hex4(int value) {
 Console::Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system)
     : platform_(platform), printer_(printer_port), file_system_(file_system), files_(file_system) {}
 
-std::string Console::poll_key() {
+std::string Console::take_key() {
     printer_.flush();
     return platform_.take_key();
 }
 
+std::string Console::poll_key() {
+    std::string key = take_key();
+    if (key == keys::ctrl_c) break_program();
+    return key;
+}
+
 std::string Console::wait_key() {
+    std::string key = wait_key_or_ctrl_c();
+    if (key == keys::ctrl_c) break_program();
+    return key;
+}
+
+std::string Console::wait_key_or_ctrl_c() {
     for (;;) {
-        std::string key = poll_key();
+        std::string key = take_key();
         if (!key.empty()) return key;
         idle();
     }
@@ -123,13 +135,14 @@ void Console::print_place(int line_label, int offset) {
 
 namespace {
 
-// The end of every notice: the key that returns to the system.
+// The end of every notice: the key that returns to the system. Ctrl+C is
+// such a key too, as the program is ending anyway.
 void hit_any_key(Console& console) {
     Screen& screen = console.screen();
     screen.line_end();
     screen.text("Hit any key to return to system");
     console.flush_keys();
-    console.wait_key();
+    console.wait_key_or_ctrl_c();
     screen.line_end();
 }
 

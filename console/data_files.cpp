@@ -1,5 +1,6 @@
 #include "console/data_files.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -18,11 +19,24 @@ constexpr char comma = ',';
 constexpr char blank = ' ';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
-// Ctrl+Z: where a data file ends, whatever follows it.
-constexpr char end_of_file_mark = 26;
 constexpr std::string_view line_ending = "\r\n";
 // The longest text the program holds: what an item keeps of a file.
 constexpr std::size_t longest_text = 32767;
+// No data file the program writes is longer than a ledger of 501 entries
+// (0 to 500), each of the longest reference and the longest amount: two
+// quotes, the text, a comma, 13 characters of file form ("-1.234568E+07")
+// and the line end. The slot reads no further, so that a file of gigabytes
+// (a sparse file, a device's image named .DAT) is refused in a moment
+// instead of being read to its end while the program answers nothing: past
+// this many bytes a file reads as ending there.
+constexpr std::size_t most_ledger_lines = 501;
+constexpr std::size_t longest_file_number = 13;
+constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
+constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
+// What data_file_bytes reads at most: the longest file, a byte 26 after it,
+// and one byte that no file a save writes can have.
+constexpr std::size_t longest_file_seen = longest_data_file + 2;
+constexpr std::size_t bytes_block_size = 65536;
 
 // Adds a character of an item unless the item is as long as a text can be.
 void keep(std::string& item, char c) {
@@ -31,22 +45,44 @@ void keep(std::string& item, char c) {
 
 }  // namespace
 
-void DataFiles::open(const std::string& name) {
-    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
-    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+namespace {
+
+// The file that a name stands for in the directory: the file of exactly
+// that name, or else the one file whose name differs only in case, or else
+// the name as given.
+std::string file_named(FileSystem& file_system, const std::string& name) {
     std::optional<std::string> other_case;
     int other_cases = 0;
-    for (const FileSystem::Entry& entry : file_system_.entries()) {
-        if (entry.name == name) {
-            name_ = name;
-            return;
-        }
+    for (const FileSystem::Entry& entry : file_system.entries()) {
+        if (entry.name == name) return name;
         if (!entry.is_directory && same_ignoring_case(entry.name, name)) {
             other_case = entry.name;
             ++other_cases;
         }
     }
-    name_ = other_cases == 1 ? *other_case : name;
+    return other_cases == 1 ? *other_case : name;
+}
+
+}  // namespace
+
+std::string data_file_bytes(FileSystem& file_system, const std::string& name) {
+    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+    const auto reader = file_system.open_for_reading(file_named(file_system, name));
+    std::string bytes;
+    std::array<char, bytes_block_size> block;
+    while (bytes.size() < longest_file_seen) {
+        const std::size_t wanted = std::min(block.size(), longest_file_seen - bytes.size());
+        const std::size_t count = reader->read(block.data(), wanted);
+        if (count == 0) break;
+        bytes.append(block.data(), count);
+    }
+    return bytes;
+}
+
+void DataFiles::open(const std::string& name) {
+    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
+    if (name.empty()) throw RunError{err::bad_file_name_or_number};
+    name_ = file_named(file_system_, name);
 }
 
 void DataFiles::open_for_reading(const std::string& name) {
@@ -54,6 +90,7 @@ void DataFiles::open_for_reading(const std::string& name) {
     reader_ = file_system_.open_for_reading(name_);
     buffer_length_ = 0;
     buffer_position_ = 0;
+    bytes_read_ = 0;
     mode_ = Mode::reading;
 }
 
@@ -80,7 +117,9 @@ void DataFiles::write_line(std::string_view text, float number) {
 
 bool DataFiles::before_end() {
     if (buffer_position_ == buffer_length_ && reader_) {
-        buffer_length_ = reader_->read(buffer_.data(), buffer_.size());
+        const std::size_t readable = std::min(buffer_.size(), longest_data_file - bytes_read_);
+        buffer_length_ = readable == 0 ? 0 : reader_->read(buffer_.data(), readable);
+        bytes_read_ += buffer_length_;
         buffer_position_ = 0;
         // The end of the file stays the end: nothing more is asked of it.
         if (buffer_length_ == 0) reader_.reset();

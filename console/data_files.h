@@ -3,7 +3,8 @@
 //
 // A data file is read as its items are taken, a block of 512 bytes at a
 // time, so a reader that stops early reads no more of the file however long
-// it is. It is written whole when it is closed: the bytes of a write collect
+// it is; and no file is read beyond the longest that a ledger's data file
+// can be. It is written whole when it is closed: the bytes of a write collect
 // in the slot and the close hands them to the file system in one replace,
 // so that a failed save leaves the old file as it was. Names are matched
 // without regard to case, as the data files of the program always were.
@@ -17,6 +18,15 @@
 #include "console/file_system.h"
 
 namespace abacora {
+
+// Ctrl+Z: where a data file ends, whatever follows it.
+inline constexpr char end_of_file_mark = 26;
+
+// The bytes of the file that a name stands for, as the slot's open for
+// reading finds it (and with its errors), up to two bytes more than the slot
+// reads of a file: enough to tell a file that a save could have written,
+// which a byte 26 may follow, from one that is longer.
+std::string data_file_bytes(FileSystem& file_system, const std::string& name);
 
 class DataFiles {
 public:
@@ -76,6 +86,9 @@ private:
     std::array<char, buffer_size> buffer_{};
     std::size_t buffer_length_ = 0;
     std::size_t buffer_position_ = 0;
+    // The bytes taken from the file so far, which stop at the most that a
+    // data file can hold.
+    std::size_t bytes_read_ = 0;
     // The bytes written so far.
     std::string written_;
 };

@@ -79,6 +79,9 @@ inline const std::string ctrl_left = extended(ScanCode::ctrl_left);
 inline const std::string ctrl_right = extended(ScanCode::ctrl_right);
 inline const std::string ctrl_end = extended(ScanCode::ctrl_end);
 inline const std::string ctrl_home = extended(ScanCode::ctrl_home);
+// A key that means nothing to the program, such as a typed character that
+// the code page lacks: the character 0 and the scan code 0.
+inline const std::string no_meaning = extended('\0');
 
 // Whether a key or a typed answer is the one letter `capital` alone, in
 // either case: the way every command letter of the program is recognised.

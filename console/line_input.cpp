@@ -44,7 +44,7 @@ public:
     // Edits until Enter, then ends the screen line below the typed text.
     std::string edit() {
         for (;;) {
-            const std::string key = console_.wait_key();
+            const std::string key = console_.wait_key_or_ctrl_c();
             if (key == keys::enter) break;
             if (key == keys::ctrl_c) {
                 stand_at(line_.size());

@@ -4,6 +4,7 @@
 // line goes before the program waits for a key, pauses or ends (`flush`), so
 // the paper always holds everything printed before a wait.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 
 namespace abacora {
 
+// What a write to the printer's destination did.
+struct PortWrite {
+    // How many of the bytes reached the destination.
+    std::size_t taken = 0;
+    // The error to raise when not all of them did; 0 when they did.
+    int error = 0;
+};
+
 // Where printed bytes go.
 class PrinterPort {
 public:
@@ -19,10 +28,12 @@ public:
     // Makes the destination ready; nothing when it is already. Error 25
     // when it cannot be.
     virtual void open() = 0;
-    // All the bytes, opening the destination when needed. Error 25 when it
-    // fails; the destination is then let go, and the next open tries it
+    // The bytes, opening the destination when needed. When the destination
+    // fails part way, the bytes before the failure have reached it and the
+    // result names the error to raise (25 for every destination of the
+    // machine); the destination is then let go, and the next open tries it
     // afresh.
-    virtual void write(std::string_view bytes) = 0;
+    virtual PortWrite write(std::string_view bytes) = 0;
     // Gives the destination back; nothing when it is not open. False when
     // it reports that the printout failed (a print command's failing
     // status).
@@ -41,7 +52,9 @@ public:
     // line; the 80th printable character of a line brings a line end of its
     // own.
     void send(std::uint8_t code) override;
-    // Sends what is waiting of a line.
+    // Sends what is waiting of a line. When the destination fails part way,
+    // the column count is what the bytes that reached it made it, and the
+    // port's error is raised.
     void flush();
     // Sends what is waiting and closes the port; the column count stays for
     // the next character. Error 25 when the destination reports that the
@@ -57,7 +70,10 @@ private:
 
     PrinterPort& port_;
     std::string waiting_;
+    // The printable characters on the printer's line: `count_` with what is
+    // waiting, `paper_count_` of what has reached the printer.
     int count_ = 0;
+    int paper_count_ = 0;
 };
 
 }  // namespace abacora

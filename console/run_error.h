@@ -22,7 +22,7 @@ struct Restart {};
 enum class Ending {
     normal,      // end program: "4" at the main menu, the error trap's last case
     stop,        // the stop notice (bank option 99)
-    break_key,   // Ctrl+C while a line is edited
+    break_key,   // Ctrl+C: the break notice
     fatal,       // an error inside the error trap
     input_lost,  // the terminal went away or the key script ran out
     signalled,   // a signal asked the program to end while a system call blocked

@@ -38,6 +38,9 @@ constexpr std::string_view help_text =
     "  ABACORA_PRINTER  where printing goes: a device or file that is appended\n"
     "                   to, or |COMMAND to pipe it into a command; unset, the\n"
     "                   file PRINTER.PRN in the current directory\n"
+    "  ABACORA_TONES    on (or unset): tones on the sound output, else on the\n"
+    "                   Linux console's bell; console: on the console's bell;\n"
+    "                   off: no tones; the beep is the terminal bell always\n"
     "  ESCDELAY         milliseconds that Esc waits for the rest of a key's\n"
     "                   sequence before it counts as the Esc key (default 50)\n"
     "  NO_COLOR         when set and not empty, draw without colours, with\n"
@@ -45,10 +48,10 @@ constexpr std::string_view help_text =
     "\n"
     "Exit status: 0 when the program ends itself (from a menu, at its stop or\n"
     "after an error report) and after an export; 1 when standard input is not\n"
-    "a terminal or the terminal type cannot place the cursor and clear the\n"
-    "screen, or when the file to export does not load (the reason on standard\n"
-    "error); 2 for a bad command line; 128 and the number of a signal that\n"
-    "ends it.\n";
+    "a terminal, the terminal type cannot place the cursor and clear the\n"
+    "screen or ABACORA_TONES is none of on, off and console, or when the file\n"
+    "to export does not load (the reason on standard error); 2 for a bad\n"
+    "command line; 128 and the number of a signal that ends it.\n";
 
 constexpr std::string_view licence_text =
     "Licence: MIT. This is free software: you are free to change and\n"

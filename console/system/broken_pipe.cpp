@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/run_error.h"
 #include "console/system/end_signal.h"
 
 namespace abacora {
@@ -14,6 +15,11 @@ namespace {
 // Read by the handler, so plain data only.
 struct sigaction previous_action {};
 volatile std::sig_atomic_t printer_writing = 0;
+
+// The guards alive, and whether the handler is in place. It can stay in
+// place with no guard alive, when the previous action could not be put back.
+int live_guards = 0;
+bool handler_installed = false;
 
 void on_broken_pipe(int signal, siginfo_t* info, void* context) {
     if (printer_writing) return;
@@ -39,25 +45,40 @@ public:
 }  // namespace
 
 BrokenPipeGuard::BrokenPipeGuard() {
-    struct sigaction action {};
-    action.sa_sigaction = on_broken_pipe;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGPIPE, &action, &previous_action);
+    if (!handler_installed) {
+        struct sigaction action {};
+        action.sa_sigaction = on_broken_pipe;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGPIPE, &action, &previous_action) != 0) throw RunError{err::device_fault};
+        handler_installed = true;
+    }
+    ++live_guards;
 }
 
-BrokenPipeGuard::~BrokenPipeGuard() { sigaction(SIGPIPE, &previous_action, nullptr); }
+// When the previous action cannot be put back, the handler stays: outside a
+// printer's write it hands every SIGPIPE to that action, so the rest of the
+// program sees no difference, and the next guard finds it in place.
+BrokenPipeGuard::~BrokenPipeGuard() {
+    if (--live_guards > 0) return;
+    if (sigaction(SIGPIPE, &previous_action, nullptr) == 0) handler_installed = false;
+}
 
-bool write_fully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = end_signal::retry_interrupted([&] {
-            const PrinterWrite marked;
-            return ::write(fd, bytes.data(), bytes.size());
-        });
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+ssize_t write_guarded(int fd, std::string_view bytes) {
+    return end_signal::retry_interrupted([&] {
+        const PrinterWrite marked;
+        return ::write(fd, bytes.data(), bytes.size());
+    });
+}
+
+std::size_t write_fully(int fd, std::string_view bytes) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        const ssize_t written = write_guarded(fd, bytes.substr(taken));
+        if (written <= 0) break;
+        taken += static_cast<std::size_t>(written);
     }
-    return true;
+    return taken;
 }
 
 }  // namespace abacora

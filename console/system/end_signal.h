@@ -4,7 +4,8 @@
 // at once and the program ends the ordinary way. A system call that blocks
 // (a printer that takes no more, a print command still running) is
 // interrupted by the signal instead of being restarted, and ends the
-// program from there.
+// program from there; so does the wait for a terminal that takes no more
+// output.
 
 #include <cerrno>
 

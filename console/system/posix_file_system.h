@@ -2,48 +2,35 @@
 // The data files in a directory of the file system: the current directory
 // of the process, or the one an export names.
 
-#include <fcntl.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <cstddef>
 #include <string>
 
 #include "console/file_system.h"
+#include "console/system/file_name_encoding.h"
+#include "console/system/save_calls.h"
 
 namespace abacora {
 
-// The run-time error number for a failed system call on the data
-// directory. ENOENT here means that the directory itself has gone; a named
-// file that does not exist is told apart by the caller (error 53).
-int file_error_number(int errno_value);
-
 class PosixFileSystem final : public FileSystem {
 public:
-    // The system calls through which a save reaches the disk: write(2) for
-    // its bytes and open(2) for its temporary file, or in tests calls that
-    // fail as a full disk or a directory without the right to write does.
-    using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
-    using CreateCall = int (*)(const char* path, int flags, mode_t mode);
-    struct SaveCalls {
-        WriteCall write = ::write;
-        CreateCall create = [](const char* path, int flags, mode_t mode) {
-            return ::open(path, flags, mode);
-        };
-    };
-
     // The data files of `directory` ("" for the current directory of the
-    // process, which is looked up anew for each call).
-    explicit PosixFileSystem(std::string directory = "");
-    PosixFileSystem(std::string directory, SaveCalls calls);
+    // process, which is looked up anew for each call), their names in the
+    // encoding of the user's locale unless another is given.
+    explicit PosixFileSystem(std::string directory = "",
+                             FileNameEncoding names = FileNameEncoding::of_user_locale());
+    PosixFileSystem(std::string directory, SaveCalls& calls,
+                    FileNameEncoding names = FileNameEncoding::of_user_locale());
 
+    // The names are the program's (see FileNameEncoding); a name given to
+    // open or replace stands for the entry listed under it, and names a new
+    // file by its characters in the locale's encoding.
     std::vector<Entry> entries() override;
     std::string current_directory() override;
     std::uint64_t free_bytes() override;
     std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
     // Replaces the file that the name stands for: the file that a symbolic
     // link names, through a chain of links, wherever it is (a dangling
-    // link's target is created), as opening the name for writing would.
+    // link's target is created), as the kernel finds it when it opens the
+    // name, so that a link it would not follow is refused (error 70).
     // Writes a temporary file beside it, syncs it and renames it over the
     // old one, which keeps its mode and, where the system lets the program
     // set them, its owner and group; the temporary file is removed on any
@@ -53,12 +40,20 @@ public:
     void replace_file(const std::string& name, std::string_view bytes) override;
 
 private:
+    // The entries as the system names them.
+    std::vector<Entry> entries_on_disk() const;
+    // The system's name of the file that a program's name stands for. Where
+    // two entries list under one name (a name that is not valid in the
+    // encoding lists by its bytes, which may be another's characters), the
+    // one that the name's own characters make is taken.
+    std::string system_name_of(const std::string& name);
     std::string path_of(const std::string& name) const;
     const char* directory_path() const;
 
     // With its last "/", empty for the current directory.
     std::string directory_;
-    SaveCalls calls_;
+    SaveCalls& calls_;
+    FileNameEncoding names_;
 };
 
 }  // namespace abacora

@@ -57,22 +57,22 @@ public:
 
     void open() override {
         if (fd_ >= 0) return;
+        guard_.emplace();
         int flags = O_WRONLY | O_APPEND;
         if (!path_.starts_with(device_directory)) flags |= O_CREAT;
         fd_ = open_without_waiting(path_, flags);
-        if (fd_ < 0) device_fault();
-        if (!stop_not_blocking(fd_)) {
+        if (fd_ < 0 || !stop_not_blocking(fd_)) {
             let_go();
             device_fault();
         }
-        guard_.emplace();
     }
 
-    void write(std::string_view bytes) override {
+    PortWrite write(std::string_view bytes) override {
         open();
-        if (write_fully(fd_, bytes)) return;
+        const std::size_t taken = write_fully(fd_, bytes);
+        if (taken == bytes.size()) return {taken};
         let_go();
-        device_fault();
+        return {taken, err::device_fault};
     }
 
     bool close() override {
@@ -104,17 +104,21 @@ public:
 
     void open() override {
         if (running_) return;
-        running_ = PrintCommand::start(command_);
-        if (!running_) device_fault();
         guard_.emplace();
+        running_ = PrintCommand::start(command_);
+        if (!running_) {
+            guard_.reset();
+            device_fault();
+        }
     }
 
-    void write(std::string_view bytes) override {
+    PortWrite write(std::string_view bytes) override {
         open();
-        if (running_->feed(bytes)) return;
+        const std::size_t taken = running_->feed(bytes);
+        if (taken == bytes.size()) return {taken};
         guard_.reset();
         running_.reset();
-        device_fault();
+        return {taken, err::device_fault};
     }
 
     bool close() override {

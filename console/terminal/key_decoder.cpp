@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/code_page.h"
 #include "console/keys.h"
@@ -186,6 +187,34 @@ Progress escape_progress(std::string_view text) {
     return is_final_byte(last) ? Progress::finished : Progress::not_a_sequence;
 }
 
+// Alt with a key of the PC keyboard's rows of letters and digits gives the
+// scan code of that key; these are the rows and the first scan code of each.
+// (Alt with a digit or '-' or '=' has codes of its own, from 120 on.)
+struct KeyboardRow {
+    std::string_view keys;
+    int first_scan_code;
+};
+
+constexpr std::array<KeyboardRow, 4> alt_rows{{
+    {"qwertyuiop", 16},
+    {"asdfghjkl", 30},
+    {"zxcvbnm", 44},
+    {"1234567890-=", 120},
+}};
+
+// Esc [ and Esc O start sequences, so they are never Alt chords.
+bool makes_alt_chord(char c) { return in_range(c, 0x20, 0x7E) && c != '[' && c != 'O'; }
+
+// Alt with a character: the key's scan code, Shift or not; a key with no
+// meaning for a character that no key of those rows types.
+std::string alt_chord_key(char character) {
+    const char lower = in_range(character, 'A', 'Z') ? static_cast<char>(character - 'A' + 'a') : character;
+    for (const KeyboardRow& row : alt_rows)
+        if (const std::size_t at = row.keys.find(lower); at != std::string_view::npos)
+            return keys::extended(static_cast<char>(row.first_scan_code + static_cast<int>(at)));
+    return keys::no_meaning;
+}
+
 // The length of the UTF-8 character that a byte starts; 0 for a byte that
 // cannot start one.
 std::size_t utf8_length(std::uint8_t lead) {
@@ -208,9 +237,19 @@ std::string ascii_key(char character) {
 }  // namespace
 
 void KeyDecoder::add(std::string_view bytes) {
-    for (char byte : bytes) add_byte(byte);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        add_byte(bytes[at]);
+        const bool escape_starts = bytes[at] == escape && pending_.size() == 1;
+        if (escape_starts && at + 1 < bytes.size() && makes_alt_chord(bytes[at + 1])) {
+            pending_.clear();
+            push(alt_chord_key(bytes[++at]));
+        }
+    }
 }
 
+// A byte that cannot start a character, or a character broken off or
+// encoded wrongly, is a key with no meaning, so that nothing typed goes
+// unanswered.
 void KeyDecoder::add_byte(char byte) {
     const auto code = static_cast<std::uint8_t>(byte);
     if (!pending_.empty() && pending_[0] == escape) {
@@ -218,7 +257,8 @@ void KeyDecoder::add_byte(char byte) {
         finish_escape();
     } else if (!pending_.empty()) {
         if (!is_continuation(byte)) {
-            pending_.clear();  // a broken character is dropped
+            pending_.clear();
+            push(keys::no_meaning);
             add_byte(byte);
             return;
         }
@@ -227,9 +267,12 @@ void KeyDecoder::add_byte(char byte) {
     } else if (byte == escape) {
         pending_ = byte;
     } else if (code >= first_non_ascii) {
-        if (utf8_length(code) != 0) pending_ = byte;
+        if (utf8_length(code) != 0)
+            pending_ = byte;
+        else
+            push(keys::no_meaning);
     } else {
-        keys_.push_back(ascii_key(byte));
+        push(ascii_key(byte));
     }
 }
 
@@ -240,23 +283,25 @@ void KeyDecoder::finish_escape() {
     case Progress::finished: {
         const std::string sequence = std::move(pending_);
         pending_.clear();
-        if (auto key = sequence_key(sequence)) keys_.push_back(std::move(*key));
+        if (auto key = sequence_key(sequence)) push(*key);
         return;
     }
     case Progress::not_a_sequence: {
         const std::string typed = pending_.substr(1);
         pending_.clear();
-        keys_.push_back(keys::escape);
+        push(keys::escape);
         add(typed);
         return;
     }
     }
 }
 
+// A character that the code page lacks is a key with no meaning.
 void KeyDecoder::finish_character() {
     if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
-    if (const auto character = character_of_utf8(pending_))
-        if (const auto code = code_of(*character)) keys_.push_back(std::string(1, static_cast<char>(*code)));
+    const auto character = character_of_utf8(pending_);
+    const auto code = character ? code_of(*character) : std::nullopt;
+    push(code ? std::string(1, static_cast<char>(*code)) : keys::no_meaning);
     pending_.clear();
 }
 
@@ -264,20 +309,34 @@ void KeyDecoder::time_out() {
     while (!pending_.empty()) {
         if (pending_[0] != escape) {
             pending_.clear();
+            push(keys::no_meaning);
             return;
         }
         const std::string typed = pending_.substr(1);
         pending_.clear();
-        keys_.push_back(keys::escape);
+        push(keys::escape);
         add(typed);
     }
 }
 
+std::size_t KeyDecoder::room() const {
+    const std::size_t taken = count_ + pending_.size();
+    return taken < most_keys_waiting ? most_keys_waiting - taken : 0;
+}
+
+void KeyDecoder::push(std::string_view key) {
+    if (count_ == most_keys_waiting) return;
+    StoredKey& stored = waiting_keys_[(first_ + count_) % most_keys_waiting];
+    stored.length = key.copy(stored.text.data(), stored.text.size());
+    ++count_;
+}
+
 std::string KeyDecoder::take_key() {
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    if (count_ == 0) return {};
+    const StoredKey& oldest = waiting_keys_[first_];
+    first_ = (first_ + 1) % most_keys_waiting;
+    --count_;
+    return std::string(oldest.text.data(), oldest.length);
 }
 
 }  // namespace abacora

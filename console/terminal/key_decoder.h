@@ -4,7 +4,8 @@
 // extended key. Pure: bytes go in, keys come out; the caller keeps the time
 // and calls time_out() once the escape delay has passed without a byte.
 
-#include <deque>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,25 +13,45 @@ namespace abacora {
 
 class KeyDecoder {
 public:
-    // Takes the bytes as they came; every key they finish queues up in order.
+    // Decoded keys wait here until they are taken, as in a keyboard's
+    // buffer; at most this many.
+    static constexpr std::size_t most_keys_waiting = 4096;
+
+    // Takes the bytes of one read from the terminal; every key they finish
+    // queues up in order. Esc and a character in the same read are one key,
+    // an Alt chord. Keys beyond the room are dropped.
     void add(std::string_view bytes);
     // No byte came within the escape delay: a lone Esc is the Esc key, and
     // an unfinished sequence after it counts as typed keys.
     void time_out();
     // True while the bytes so far may still become a longer key.
     bool waiting() const { return !pending_.empty(); }
+    // How many bytes may be added now without a key being dropped: each
+    // byte, added or still pending, makes at most one key.
+    std::size_t room() const;
 
-    bool has_key() const { return !keys_.empty(); }
+    bool has_key() const { return count_ != 0; }
     // The oldest finished key, or "" when none.
     std::string take_key();
 
 private:
+    // A key as poll key returns it: one or two characters.
+    struct StoredKey {
+        std::array<char, 2> text{};
+        std::size_t length = 0;
+    };
+
     void add_byte(char byte);
     void finish_escape();
     void finish_character();
+    void push(std::string_view key);
 
     std::string pending_;
-    std::deque<std::string> keys_;
+    // The waiting keys, a ring of fixed size: keys typed ahead cost no
+    // memory of their own.
+    std::array<StoredKey, most_keys_waiting> waiting_keys_{};
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
 };
 
 }  // namespace abacora

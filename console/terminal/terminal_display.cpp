@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console/code_page.h"
 #include "console/terminal/monochrome.h"
+#include "console/terminal/screen_output.h"
+#include "console/terminal/window_size.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -35,7 +38,12 @@ constexpr short usual_background = COLOR_BLACK;
 // Beyond the bottom row: a terminal puts the cursor on its last row.
 constexpr int far_below = 9999;
 // The rows of the notice shown on a terminal smaller than the screen.
-constexpr int notice_rows = 4;
+constexpr int notice_rows = 6;
+// How long a terminal too small for the screen has to grow when asked.
+constexpr std::chrono::milliseconds growth_wait{300};
+// How long the bytes sent at the start and at the end may wait for a
+// terminal that takes no more, before they are given up.
+constexpr std::chrono::milliseconds last_send_wait{150};
 
 // tigetstr's answer for a capability the terminal has.
 bool is_set(const char* capability) {
@@ -68,31 +76,36 @@ void blank_capability(const char* name) {
     if (is_set(text)) text[0] = '\0';
 }
 
-// The library's start-up output, which it sends with the first update: the
-// switch to the alternate screen, which would take the program's last screen
-// away at the end, and settings the program sends itself (see
-// `start_state`). It goes into a pipe that is thrown away, with the end of
-// the library's visual mode and its resumption, after which the library
-// writes each update at once instead of at every cursor move. The switches
-// are blanked so that the end never sends the one back. False when there is
-// no pipe for it.
-bool stay_on_main_screen(int out_fd) {
-    int nowhere[2];
-    if (pipe2(nowhere, O_CLOEXEC) != 0) return false;
-    const int terminal = dup(out_fd);
-    const bool moved = terminal >= 0 && dup2(nowhere[1], out_fd) >= 0;
-    if (moved) {
-        endwin();
-        doupdate();
-        dup2(terminal, out_fd);
-    }
-    if (terminal >= 0) close(terminal);
-    close(nowhere[0]);
-    close(nowhere[1]);
+// The library queues its start-up output as it starts, to go with the first
+// update: the switch to the alternate screen, which would take the program's
+// last screen away at the end, and settings the program sends itself (see
+// `start_state`). That output is dropped, with the end of the library's
+// visual mode and its resumption, after which the library writes an update
+// at once rather than at every cursor move. The switches are blanked so that
+// the end never sends the one back.
+void stay_on_main_screen(ScreenOutput& output) {
+    endwin();
+    doupdate();
+    output.drop_library_bytes();
     blank_capability("smcup");
     blank_capability("rmcup");
-    return moved;
 }
+
+// The notice shown on a terminal smaller than the screen, with a way to
+// make it larger where the program's own request has not done so.
+std::array<std::string, notice_rows> notice_lines(int columns, int rows) {
+    const bool tmux = inside_tmux();
+    return {
+        "This program needs a terminal",
+        "of at least 80 x 25 characters.",
+        "This one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+        "Please enlarge it.",
+        tmux ? "Enlarge tmux's terminal or run" : "Drag a corner of its window",
+        tmux ? "tmux resize-window -x 80 -y 25" : "or pick a size in its menu.",
+    };
+}
+
+ScreenOutput::Clock::time_point after_last_send_wait() { return ScreenOutput::Clock::now() + last_send_wait; }
 
 }  // namespace
 
@@ -103,7 +116,12 @@ struct TerminalDisplay::Session {
     };
 
     SCREEN* screen = nullptr;
-    std::FILE* out = nullptr;
+    std::unique_ptr<ScreenOutput> output;
+    // The terminal the program runs on, whose size and modes count.
+    int terminal = -1;
+    std::optional<termios> shell_modes;
+    // The terminal's modes while the program is stopped.
+    std::optional<termios> program_modes;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
     // Where the terminal has 16 colours, the usual colours are the
@@ -214,19 +232,35 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<Session> session) : session_(st
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FILE* out, std::FILE* in,
                                                         bool colours_wanted) {
-    SCREEN* screen = newterm(type, out, in);
+    const int terminal = isatty(fileno(out)) ? fileno(out) : fileno(in);
+    std::unique_ptr<ScreenOutput> output = ScreenOutput::open(fileno(out), terminal);
+    if (!output) return nullptr;
+    std::optional<termios> shell_modes{termios{}};
+    if (tcgetattr(terminal, &*shell_modes) != 0) shell_modes.reset();
+    // The size is the terminal's own, never LINES and COLUMNS of the
+    // environment, which are often left over from another terminal.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+    SCREEN* screen = newterm(type, output->library_file(), in);
     if (screen == nullptr) return nullptr;
     set_term(screen);
     raw();
     noecho();
     nonl();
+    if (!output->capture_library()) {
+        endwin();
+        delscreen(screen);
+        return nullptr;
+    }
     // Keys are read by the platform, never by the library; it must not cut
     // a refresh short because keys are waiting.
     typeahead(-1);
     idlok(stdscr, TRUE);
     auto session = std::make_unique<Session>();
     session->screen = screen;
-    session->out = out;
+    session->output = std::move(output);
+    session->terminal = terminal;
+    session->shell_modes = shell_modes;
     session->terminal_colours = capability("sgr0") + capability("op");
     session->emergency_reset = session->terminal_colours + capability("cnorm");
     if (const char* move = tigetstr("cup"); is_set(move))
@@ -235,19 +269,21 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
         session->start_state = without_padding(tiparm(region, 0, LINES - 1));
     session->start_state += capability("sgr0");
     session->start_colours(colours_wanted);
-    if (!stay_on_main_screen(fileno(out))) {
-        reset_shell_mode();
-        delscreen(screen);
-        return nullptr;
-    }
+    stay_on_main_screen(*session->output);
     const cchar_t blank = session->character_of(Cell{' ', usual_attribute});
     wbkgrndset(stdscr, &blank);
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
-    display->send_start_state();
+    display->ask_to_hold_screen();
+    display->session_->output->add(display->session_->start_state);
+    // What the terminal does not take at once goes with the first screen,
+    // which may wait for it.
+    display->session_->output->send_until(ScreenOutput::Clock::now());
     return display;
 }
 
+// The library's settings of the terminal went into memory with its output,
+// so the modes come back here, at once rather than after the output drains.
 TerminalDisplay::~TerminalDisplay() {
     set_term(session_->screen);
     // With the usual colours as pair 0 the library's end would clear the
@@ -255,25 +291,32 @@ TerminalDisplay::~TerminalDisplay() {
     if (session_->usual_colours_are_pair_0) use_default_colors();
     endwin();
     leave_for_the_shell();
+    if (grown_) session_->output->add(resize_request(size_before_));
+    session_->output->send_until(after_last_send_wait());
+    if (session_->shell_modes) tcsetattr(session_->terminal, TCSANOW, &*session_->shell_modes);
     delscreen(session_->screen);
 }
 
 // Without the library's end and resumption, which would draw the screen
 // again in the terminal's own colours as the usual ones.
 void TerminalDisplay::give_terminal_back() {
-    reset_shell_mode();
+    Session& session = *session_;
+    if (session.shell_modes) {
+        session.program_modes.emplace();
+        if (tcgetattr(session.terminal, &*session.program_modes) != 0) session.program_modes.reset();
+        tcsetattr(session.terminal, TCSANOW, &*session.shell_modes);
+    }
     leave_for_the_shell();
+    session.output->send_until(after_last_send_wait());
+    session.output->give_back_flags();
 }
 
 void TerminalDisplay::take_terminal_again() {
-    reset_prog_mode();
-    send_start_state();
+    Session& session = *session_;
+    if (session.program_modes) tcsetattr(session.terminal, TCSANOW, &*session.program_modes);
+    session.output->take_flags_again();
+    session.output->add(session.start_state);
     resize();
-}
-
-void TerminalDisplay::send_start_state() {
-    std::fputs(session_->start_state.c_str(), session_->out);
-    std::fflush(session_->out);
 }
 
 void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
@@ -284,19 +327,36 @@ void TerminalDisplay::show(const ScreenCells& cells, int row, int column) {
         resize();
         return;
     }
-    if (too_small_) {
-        shown_ = cells;
-        return;
-    }
-    for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
+    if (!too_small_)
+        for (const CellRun& run : changed_runs(shown_, cells)) session_->draw_run(cells, run);
     shown_ = cells;
-    place_cursor();
+    if (!too_small_) place_cursor();
+    session_->output->send();
 }
 
 void TerminalDisplay::resize() {
-    winsize size{};
-    if (ioctl(fileno(session_->out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    take_size();
+    session_->output->send();
+}
+
+// A terminal too small for the screen is first asked to grow, and given a
+// moment to do so before the notice shows. The old size comes back at the
+// end, when the terminal took the one asked.
+void TerminalDisplay::ask_to_hold_screen() {
+    const std::optional<WindowSize> size = window_size_of(session_->terminal);
+    if (!size || holds_screen(*size) || inside_multiplexer()) return;
+    size_before_ = *size;
+    asked_size_ = grown_to_hold_screen(*size);
+    session_->output->add(resize_request(*asked_size_));
+    session_->output->send_until(after_last_send_wait());
+    wait_for_size_other_than(session_->terminal, *size, growth_wait);
+}
+
+void TerminalDisplay::take_size() {
+    if (const std::optional<WindowSize> size = window_size_of(session_->terminal)) {
+        resize_term(size->rows, size->columns);
+        if (size == asked_size_) grown_ = true;
+    }
     size_known_ = true;
     too_small_ = LINES < screen_rows || COLS < screen_columns;
     if (too_small_)
@@ -319,12 +379,7 @@ void TerminalDisplay::draw_all() {
 }
 
 void TerminalDisplay::draw_notice() {
-    const std::array<std::string, 4> lines{
-        "This program needs a terminal",
-        "of at least 80 x 25 characters.",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
-        "Please enlarge it.",
-    };
+    const std::array<std::string, notice_rows> lines = notice_lines(COLS, LINES);
     werase(stdscr);
     int row = 0;
     for (const std::string& line : lines) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
@@ -343,7 +398,7 @@ void TerminalDisplay::place_cursor() {
 // What the shell expects after the program: the terminal's own colours, the
 // cursor below the last screen.
 void TerminalDisplay::leave_for_the_shell() {
-    std::fputs(session_->terminal_colours.c_str(), session_->out);
+    session_->output->add(session_->terminal_colours);
     leave_cursor_below();
 }
 
@@ -363,8 +418,7 @@ void TerminalDisplay::leave_cursor_below() {
         bytes = without_padding(tiparm(move, next_row, 0));
     else
         bytes = without_padding(tiparm(move, LINES - 1, 0)) + "\r\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), session_->out);
-    std::fflush(session_->out);
+    session_->output->add(bytes);
 }
 
 bool TerminalDisplay::cursor_row_is_empty() const {
@@ -373,8 +427,15 @@ bool TerminalDisplay::cursor_row_is_empty() const {
     return true;
 }
 
-void TerminalDisplay::bell() { beep(); }
+void TerminalDisplay::bell() {
+    beep();
+    session_->output->send();
+}
 
-std::string TerminalDisplay::emergency_reset() const { return session_->emergency_reset; }
+// A crash cannot tell whether the terminal took the size asked; one that
+// did not has the old size still, and asking for it changes nothing.
+std::string TerminalDisplay::emergency_reset() const {
+    return session_->emergency_reset + (asked_size_ ? resize_request(size_before_) : "");
+}
 
 }  // namespace abacora

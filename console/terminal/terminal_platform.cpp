@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -10,12 +11,15 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "console/system/end_signal.h"
+#include "console/system/let_go_commands.h"
 #include "console/terminal/escape_delay.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/terminal_signals.h"
@@ -46,10 +50,9 @@ bool no_colour_asked() {
     return setting != nullptr && *setting != '\0';
 }
 
-// The terminal whose modes the library sets: standard output, or standard
-// error when the output goes elsewhere (a pipe, a file), as the library then
-// takes it.
-int modes_fd() { return isatty(output_fd) ? output_fd : STDERR_FILENO; }
+// The terminal whose modes the display sets: standard output, or standard
+// input when the output goes elsewhere (a pipe, a file).
+int modes_fd() { return isatty(output_fd) ? output_fd : input_fd; }
 
 // Why the program cannot run on this terminal, "" when it can. Nothing has
 // been sent to the terminal yet.
@@ -74,20 +77,34 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         std::fprintf(stderr, "abacora: %s\n", why.c_str());
         return;
     }
+    const char* tone_setting = std::getenv("ABACORA_TONES");
+    const std::optional<ToneMode> tone_mode = tone_mode_from(tone_setting);
+    if (!tone_mode) {
+        std::fprintf(stderr, "abacora: %s\n", why_tone_setting_is_refused(tone_setting).c_str());
+        return;
+    }
     use_utf8_characters();
     termios shell_modes{};
     const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
+    const int shell_flags = fcntl(modes_fd(), F_GETFL);
     terminal_signals::install(undo_);
     display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
     if (!display_) {
         std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
         return;
     }
+    // The emergency restore stays armed while the display gives the terminal
+    // back, which may wait a moment for a terminal that takes nothing.
     undo_.push([this] {
-        terminal_signals::disarm_emergency_restore();
         display_.reset();
+        terminal_signals::disarm_emergency_restore();
     });
-    if (has_modes) terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->emergency_reset());
+    if (has_modes && shell_flags >= 0)
+        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
+    // The tones end before the display gives the terminal back, so a
+    // console bell's silencing goes out while the screen is still drawn.
+    tones_ = std::make_unique<TonePlayer>(*tone_mode, stdout, is_linux_console(std::getenv("TERM")));
+    undo_.push([this] { tones_.reset(); });
 }
 
 TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
@@ -119,17 +136,22 @@ void TerminalPlatform::sleep_until(double until) {
     while (end_signal::noted() == 0 && now() < until) take_input(until);
 }
 
+// While the decoder has no room for more keys the terminal is not read: it
+// holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
-    pollfd watched[2] = {
-        {input_lost_ ? -1 : input_fd, POLLIN, 0},
+    const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
+    pollfd watched[3] = {
+        {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
+        {let_go_commands::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 2, timeout) < 0) {
+    if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
     if (watched[1].revents != 0) take_signals();
+    if (watched[2].revents != 0) let_go_commands::collect();
     if (watched[0].revents & POLLIN)
         read_terminal();
     else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
@@ -138,14 +160,27 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 }
 
 void TerminalPlatform::read_terminal() {
+    const bool blind = typing_blind();
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, sizeof bytes);
-    if (count > 0) {
+    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    if (count > 0 && blind) {
+        take_blind_keys({bytes, static_cast<std::size_t>(count)});
+    } else if (count > 0) {
         decoder_.add({bytes, static_cast<std::size_t>(count)});
         last_byte_at_ = now();
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         lose_input();
     }
+}
+
+// Keys typed while the notice hides the screen are typed blind.
+bool TerminalPlatform::typing_blind() const { return display_ && display_->shows_size_notice(); }
+
+// A key typed blind is dropped, as its meaning cannot be seen. Only Ctrl+C
+// counts: it ends the program at once, as an interrupt from the terminal
+// would, since the break notice could not be read either.
+void TerminalPlatform::take_blind_keys(std::string_view bytes) {
+    if (bytes.find(key_character::ctrl_c) != std::string_view::npos) end_signal::note(SIGINT);
 }
 
 // The terminal went away (end of input, hang-up, a read error): no key can
@@ -172,8 +207,10 @@ void TerminalPlatform::stop_until_continued() {
     display_->take_terminal_again();
 }
 
+// The rest of a sequence may be held back in the terminal while the decoder
+// has no room, so the delay only runs while the terminal is read.
 std::optional<double> TerminalPlatform::escape_deadline() const {
-    if (!decoder_.waiting()) return std::nullopt;
+    if (!decoder_.waiting() || decoder_.room() == 0) return std::nullopt;
     return last_byte_at_ + escape_delay_;
 }
 
@@ -193,6 +230,10 @@ TimeOfDay TerminalPlatform::time_of_day() {
 
 void TerminalPlatform::bell() {
     if (display_) display_->bell();
+}
+
+void TerminalPlatform::sound(int hertz, double seconds) {
+    if (tones_) tones_->play(hertz, seconds);
 }
 
 void TerminalPlatform::show(const Screen& screen) {

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/platform.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_display.h"
+#include "console/terminal/tone_player.h"
 #include "console/terminal/undo_stack.h"
 
 namespace abacora {
@@ -23,8 +25,9 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     // False when the program cannot run on this terminal (standard input is
-    // not one, or its type cannot be driven); the reason has gone to
-    // standard error and the terminal is untouched.
+    // not one, or its type cannot be driven, or ABACORA_TONES asks for no
+    // known way); the reason has gone to standard error and the terminal is
+    // untouched.
     bool is_open() const { return display_ != nullptr; }
     // Gives the terminal back. When a signal asked the program to end, the
     // process then ends by that signal, as whoever sent it expects.
@@ -36,9 +39,7 @@ public:
     double now() override;
     TimeOfDay time_of_day() override;
     void bell() override;
-    // A terminal has no tone generator: tones are silent, and the console
-    // still keeps their time.
-    void sound(int, double) override {}
+    void sound(int hertz, double seconds) override;
     void show(const Screen& screen) override;
 
 private:
@@ -46,6 +47,8 @@ private:
     // monotonic clock reaches `deadline` (none: no limit), and takes it in.
     void take_input(std::optional<double> deadline);
     void read_terminal();
+    bool typing_blind() const;
+    void take_blind_keys(std::string_view bytes);
     void lose_input();
     void take_signals();
     void stop_until_continued();
@@ -54,6 +57,7 @@ private:
     UndoStack undo_;
     KeyDecoder decoder_;
     std::unique_ptr<TerminalDisplay> display_;
+    std::unique_ptr<TonePlayer> tones_;
     // Seconds an Esc waits for the rest of a key's sequence.
     double escape_delay_;
     double last_byte_at_ = 0;

@@ -33,18 +33,23 @@ struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
     int fd = -1;
     termios modes{};
+    int flags = 0;
     std::array<char, 128> reset{};
     std::size_t reset_length = 0;
 };
 EmergencyRestore emergency;
 
+// The reset is written once and without waiting: a terminal that takes no
+// more gets what fits, or nothing.
 void restore_in_emergency() {
     if (!emergency.armed) return;
     emergency.armed = 0;
     tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+    fcntl(emergency.fd, F_SETFL, emergency.flags | O_NONBLOCK);
     if (write(emergency.fd, emergency.reset.data(), emergency.reset_length) < 0) {
-        // Nothing more can be done for a terminal that is gone.
+        // Nothing more can be done for a terminal that is gone or stuck.
     }
+    fcntl(emergency.fd, F_SETFL, emergency.flags);
 }
 
 void wake() {
@@ -108,10 +113,11 @@ void install(UndoStack& undo) {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, undo);
 }
 
-void arm_emergency_restore(int fd, const termios& modes, std::string_view reset) {
+void arm_emergency_restore(int fd, const termios& modes, int flags, std::string_view reset) {
     emergency.armed = 0;
     emergency.fd = fd;
     emergency.modes = modes;
+    emergency.flags = flags;
     emergency.reset_length = std::min(reset.size(), emergency.reset.size());
     std::memcpy(emergency.reset.data(), reset.data(), emergency.reset_length);
     emergency.armed = 1;

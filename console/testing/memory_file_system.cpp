@@ -8,6 +8,7 @@
 namespace abacora {
 
 std::vector<FileSystem::Entry> MemoryFileSystem::entries() {
+    if (const int error = std::exchange(listing_error_, 0); error != 0) throw RunError{error};
     std::vector<Entry> list;
     for (const auto& [name, bytes] : files_) list.push_back(Entry{name, false});
     for (const auto& name : directories_) list.push_back(Entry{name, true});

@@ -30,6 +30,9 @@ public:
     // The next replace_file raises this error and changes nothing; the
     // writes after it work again.
     void fail_next_write_with(int error_number) { write_error_ = error_number; }
+    // The next entries() raises this error, as a directory that has gone or
+    // cannot be read; the listings after it work again.
+    void fail_next_listing_with(int error_number) { listing_error_ = error_number; }
     // Reading any file past its first `bytes` bytes raises this error, as
     // a damaged disk does: a reader that stops before never meets it.
     void fail_reads_after(std::size_t bytes, int error_number) {
@@ -42,6 +45,7 @@ private:
     std::string directory_ = "/home/user";
     std::uint64_t free_bytes_ = 1'000'000;
     int write_error_ = 0;
+    int listing_error_ = 0;
     struct ReadFault {
         std::size_t after = 0;
         int error_number = 0;

@@ -8,20 +8,22 @@ namespace abacora {
 
 void MemoryPrinterPort::open() {
     if (open_) return;
-    if (fail_at_ == bytes_.size()) fail();
+    if (fail_at_ == bytes_.size()) throw RunError{fail()};
     open_ = true;
 }
 
 // The bytes up to the failing one reach the paper, as on a printer that
 // stops in the middle of a line.
-void MemoryPrinterPort::write(std::string_view bytes) {
+PortWrite MemoryPrinterPort::write(std::string_view bytes) {
     open();
     ++writes_;
     if (fail_at_ != npos && bytes_.size() + bytes.size() > fail_at_) {
-        bytes_.append(bytes.substr(0, fail_at_ - bytes_.size()));
-        fail();
+        const std::size_t taken = fail_at_ - bytes_.size();
+        bytes_.append(bytes.substr(0, taken));
+        return {taken, fail()};
     }
     bytes_.append(bytes);
+    return {bytes.size()};
 }
 
 bool MemoryPrinterPort::close() {
@@ -30,11 +32,10 @@ bool MemoryPrinterPort::close() {
     return !std::exchange(fail_close_, false);
 }
 
-void MemoryPrinterPort::fail() {
-    const int error_number = fail_error_;
+int MemoryPrinterPort::fail() {
     if (fail_once_) fail_at_ = npos;
     open_ = false;
-    throw RunError{error_number};
+    return fail_error_;
 }
 
 void MemoryPrinterPort::fail_after(std::size_t count, int error_number) {

@@ -13,13 +13,14 @@ namespace abacora {
 class MemoryPrinterPort final : public PrinterPort {
 public:
     void open() override;
-    void write(std::string_view bytes) override;
+    PortWrite write(std::string_view bytes) override;
     bool close() override;
 
-    // After `count` more bytes, every write raises `error_number`.
+    // After `count` more bytes, every write and open fails with
+    // `error_number`.
     void fail_after(std::size_t count, int error_number);
-    // After `count` more bytes, one write raises `error_number`; then the
-    // port works again, as a printer does that is switched back on.
+    // After `count` more bytes, one write or open fails with `error_number`;
+    // then the port works again, as a printer does that is switched back on.
     void fail_once_after(std::size_t count, int error_number);
     void stop_failing() { fail_at_ = npos; }
     // The next close reports a failed printout, as a print command with a
@@ -33,7 +34,8 @@ public:
     int writes() const { return writes_; }
 
 private:
-    [[noreturn]] void fail();
+    // The error of the failure that has come, the port let go.
+    int fail();
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::string bytes_;

@@ -1,5 +1,6 @@
 // A data file's ledger as CSV, read as the load reads it, with the balance
-// after each entry; a file that would not load exports nothing.
+// after each entry; a file that would not load, or that no save could have
+// written, exports nothing.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST_F(LedgerExportTest, EachEntryIsARowWithItsKindAmountAndBalance) {
         "\"c\",.5\r\n"
         "\"CR\",2.675\r\n"
         "\"1,2\",-10\r\n"
-        "  a \"b  ,0.001\r\n"
+        "\"a\rb\",.001\r\n"
         "\"two\r\nlines\",1E+07\r\n"
         "\" \",-.004\r\n");
     const LedgerExport result = exported("june.DAT");
@@ -42,7 +43,7 @@ TEST_F(LedgerExportTest, EachEntryIsARowWithItsKindAmountAndBalance) {
                                 "2,c,credit,0.50,1500000.50\r\n"
                                 "3,CR,cheque,2.67,1499997.88\r\n"
                                 "4,\"1,2\",cheque,-10.00,1500007.88\r\n"
-                                "5,\"a \"\"b\",cheque,0.00,1500007.88\r\n"
+                                "5,\"a\rb\",cheque,0.00,1500007.88\r\n"
                                 "6,\"two\r\nlines\",cheque,10000000.00,-8499992.00\r\n"
                                 "7, ,cheque,-0.00,-8499992.00\r\n");
     EXPECT_EQ(result.refusal, "");
@@ -73,7 +74,7 @@ TEST_F(LedgerExportTest, AFileThatWouldNotLoadIsRefusedAtTheLineWhereReadingStop
     put("FULL.DAT", lines_of_one(501));
     put("CUT.DAT", "\"\",0\r\n\"C\",1\r\n\"417\"");
     put("BIG.DAT", "\"\",0\r\n\"C\",1E39\r\n");
-    put("SUM.DAT", "\"\",0\r\n\"C\",3E38\r\n\"c\",3E38\r\n");
+    put("SUM.DAT", "\"\",0\r\n\"C\",3E+38\r\n\"c\",3E+38\r\n");
     struct Case {
         const char* path;
         const char* refusal;
@@ -93,6 +94,77 @@ TEST_F(LedgerExportTest, AFileThatWouldNotLoadIsRefusedAtTheLineWhereReadingStop
         EXPECT_EQ(result.exit_status, 1) << c.path;
     }
     EXPECT_TRUE(exported("FULL.DAT").csv.ends_with("\r\n500,R500,cheque,1.00,-500.00\r\n"));
+}
+
+// The file that a save writes for a ledger of one credit of 900 and cheque
+// 417 of 250.75.
+const std::string saved_example = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
+
+std::string longest_ledger_file() {
+    std::string bytes;
+    for (int k = 0; k < 501; ++k) bytes += "\"" + std::string(32767, 'x') + "\",-1.234568E+07\r\n";
+    return bytes;
+}
+
+TEST_F(LedgerExportTest, EveryFileASaveWritesExports) {
+    const std::string files[] = {
+        "",
+        "\x1a",
+        saved_example,
+        saved_example + "\x1a",
+        "\"opening\",12.5\r\n\"123456789012\",1234.5\r\n\"big\",1234568\r\n\"half\",.5\r\n"
+        "\"rent, june\",-5\r\n\"c\",1.234568E+07\r\n\"tiny\",-.0000001\r\n",
+        longest_ledger_file(),
+        longest_ledger_file() + "\x1a",
+        // What a save writes for 1.00000006E+28 reads back as the amount
+        // below it, whose own form is 9.999999E+27.
+        "\"\",0\r\n\"above\",1E+28\r\n\"below\",9.999999E+27\r\n\"small\",1E-38\r\n"
+        "\"negative\",-1E+28\r\n",
+    };
+    for (const std::string& bytes : files) {
+        put("SAVED.DAT", bytes);
+        const LedgerExport result = exported("SAVED.DAT");
+        EXPECT_EQ(result.refusal, "") << bytes.substr(0, 80);
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
+TEST_F(LedgerExportTest, AFileThatNoSaveWritesIsRefusedAtItsLine) {
+    struct Case {
+        std::string bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"entry,reference,kind,amount,balance\r\n1,C,credit,900.00,900.00\r\n",
+         "line 1: not a line of a data file"},
+        {"\"\",0\r\nC,900\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n \"C\",900\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\" ,900\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\",900,\"5\",6\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\",900 \r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"ab\"cd\",5\r\n", "line 2: a reference holding a double quote"},
+        {"\"\",0\r\n\"C\",0900\r\n", "line 2: an amount not in the file form"},
+        {"\"\",0\r\n\"C\",0.5\r\n", "line 2: an amount not in the file form"},
+        {"\"\",0\r\n\"C\",1234567.75\r\n", "line 2: an amount not in the file form"},
+        {"\"\",0\r\n\"C\",12abc\r\n", "line 2: an amount not in the file form"},
+        {"\"\",0\r\n\"C\",1E7\r\n", "line 2: an amount not in the file form"},
+        {"\"\",0\r\n\"C\",900", "line 2: a line without its CR LF"},
+        {"\"\",0\n\"C\",900\r\n", "line 1: a line without its CR LF"},
+        {"\"\",0\r\"C\",900\r\n", "line 1: a line without its CR LF"},
+        {"\"\",0\r\n\"C\",900\x1a", "line 2: a line without its CR LF"},
+        {saved_example + "\x1a\"junk\",1\r\n", "line 4: bytes after the last line"},
+        {saved_example + "\x1a\x1a", "line 4: bytes after the last line"},
+        {longest_ledger_file() + "\x1a\x1a", "line 502: bytes after the last line"},
+        {longest_ledger_file() + "\"\",1\r\n", "line 502: bytes after the last line"},
+    };
+    for (const Case& c : cases) {
+        put("BAD.DAT", c.bytes);
+        const LedgerExport result = exported("BAD.DAT");
+        EXPECT_EQ(result.refusal, std::string("abacora: BAD.DAT: ") + c.refusal + "\n")
+            << c.bytes.substr(0, 80);
+        EXPECT_EQ(result.csv, "");
+        EXPECT_EQ(result.exit_status, 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,14 @@ TEST_F(Slot, ReadsBackWhatItWrote) {
 }
 
 struct ReadCase {
+    const char* name;
     const char* bytes;
     std::vector<std::string> texts;  // one text item and one number item each
     std::vector<float> numbers;
 };
+
+// A case shows as its name in the test's listing.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ItemRules : public Slot, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -90,18 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
     DataFiles, ItemRules,
     ::testing::Values(
         // A byte 26 ends the file, whatever follows it.
-        ReadCase{"\"a\",1\r\n\x1a\"b\",2\r\n", {"a"}, {1}},
-        ReadCase{"\"a\",1\x1a", {"a"}, {1}},
+        ReadCase{"ByteTwentySixEndsTheFile", "\"a\",1\r\n\x1a\"b\",2\r\n", {"a"}, {1}},
+        ReadCase{"ByteTwentySixAfterTheNumber", "\"a\",1\x1a", {"a"}, {1}},
         // Unquoted: up to a comma or 13, blanks around dropped, line feeds
         // inside dropped.
-        ReadCase{"  ab c  ,  7 \r\nx\ny,8", {"ab c", "xy"}, {7, 8}},
+        ReadCase{"UnquotedDropsBlanksAroundAndLineFeeds", "  ab c  ,  7 \r\nx\ny,8", {"ab c", "xy"}, {7, 8}},
         // Quoted: commas, blanks and line ends belong to the text.
-        ReadCase{"\" a,\r\nb \",3\r\n", {" a,\r\nb "}, {3}},
+        ReadCase{"QuotedKeepsCommasBlanksAndLineEnds", "\" a,\r\nb \",3\r\n", {" a,\r\nb "}, {3}},
         // A 13 without its 10, and a last line without a line end.
-        ReadCase{"\"a\",1\r\"b\",2", {"a", "b"}, {1, 2}},
+        ReadCase{"CarriageReturnAloneAndNoLastLineEnd", "\"a\",1\r\"b\",2", {"a", "b"}, {1, 2}},
         // Text after the number within its bytes is ignored.
-        ReadCase{"\"a\",12abc\r\n", {"a"}, {12}},
-        ReadCase{"\"\",0\r\n", {""}, {0}}));
+        ReadCase{"TextAfterTheNumberIgnored", "\"a\",12abc\r\n", {"a"}, {12}},
+        ReadCase{"EmptyTextAndZero", "\"\",0\r\n", {""}, {0}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Slot, AQuoteInsideAReferenceDisturbsTheItemsAfterIt) {
     disk.put_file("X.DAT", "\"ab\"cd\",5\r\n");
@@ -217,6 +223,37 @@ TEST_F(Slot, AnExactNameWinsAndTwoOtherCasesAreNoMatch) {
 TEST_F(Slot, ADirectoryIsNoOtherCaseOfAFile) {
     disk.add_directory("JUNE.DAT");
     EXPECT_EQ(error_of([&] { files.open_for_reading("june.DAT"); }), err::file_not_found);
+}
+
+// The longest file a save writes: 501 lines of the longest reference and
+// the longest amount.
+const std::string longest_line = "\"" + std::string(32767, 'x') + "\",-1.234568E+07\r\n";
+constexpr std::size_t ledger_lines = 501;
+
+std::string longest_ledger_file() {
+    std::string bytes;
+    for (std::size_t k = 0; k < ledger_lines; ++k) bytes += longest_line;
+    return bytes;
+}
+
+TEST_F(Slot, TheLongestLedgerFileIsReadWholeAndNothingAfterIt) {
+    disk.put_file("X.DAT", longest_ledger_file() + "\"\",1\r\n");
+    files.open_for_reading("X.DAT");
+    for (std::size_t k = 0; k < ledger_lines; ++k) {
+        ASSERT_FALSE(files.at_end()) << "line " << k + 1;
+        EXPECT_EQ(files.read_text_item().size(), 32767u);
+        EXPECT_EQ(files.read_number_item(), -12345680.0f);
+    }
+    EXPECT_TRUE(files.at_end()) << "the line beyond the longest ledger file is not read";
+}
+
+TEST_F(Slot, AFileOfNulBytesEndsWhereTheLongestLedgerFileWould) {
+    // Read to its end, the text would stop at the comma and the amount be 5.
+    disk.put_file("X.DAT", std::string(longest_ledger_file().size() + 1000, '\0') + ",5\r\n");
+    files.open_for_reading("X.DAT");
+    EXPECT_EQ(files.read_text_item(), std::string(32767, '\0'));
+    EXPECT_TRUE(files.at_end());
+    EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::input_past_end);
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ TEST_F(LineInputFixture, EditingKeysChangeTheLineAndItsEcho) {
         {"Tab from a multiple of 8", {"abcdefgh", keys::tab, "c"}, "abcdefgh        c"},
         {"Tab types over too", {"abcdefghij", keys::home, keys::right, keys::tab}, "a       ij"},
         {"keys without meaning beep", {"a", keys::up, keys::f1, "\x01", keys::page_down, "b"}, "ab", 4},
+        {"a key with no meaning beeps", {"12", keys::no_meaning, "50"}, "1250", 1},
+        {"an Alt chord beeps", {"1", keys::extended(45), "2"}, "12", 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);

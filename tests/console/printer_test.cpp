@@ -84,5 +84,56 @@ TEST_F(PrinterFixture, AFailingPortRaisesWithinTheLineAndKeepsTheBytesBeforeIt) 
     EXPECT_EQ(port.bytes(), "abc");
 }
 
+// A fault part way through a line leaves the column count of the bytes that
+// reached the paper, whatever the line would have made it. Each line follows
+// "xyz", already on the paper.
+TEST_F(PrinterFixture, AFaultLeavesTheCountOfWhatReachedThePaper) {
+    struct Case {
+        const char* name;
+        std::string line;  // sent, then its line end
+        std::size_t reached;
+        int column;
+    };
+    const Case cases[] = {
+        {"cut inside the line", std::string(30, 'a'), 20, 24},
+        {"cut before the line", "abc", 0, 4},
+        {"cut after backspaces", "abc\b\bdef", 5, 5},
+        {"cut between the line and its end", "abc", 3, 7},
+        {"cut after the line end", "abc", 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPrinterPort paper;
+        Printer cut{paper};
+        cut.text("xyz");
+        cut.flush();
+        paper.fail_once_after(c.reached, err::device_fault);
+        cut.text(c.line);
+        EXPECT_THROW(cut.line_end(), RunError);
+        EXPECT_EQ(cut.column(), c.column);
+        cut.close();
+        EXPECT_EQ(cut.column(), c.column) << "after the close";
+    }
+}
+
+TEST_F(PrinterFixture, ATabAfterACutLineEndsItFirst) {
+    port.fail_once_after(20, err::device_fault);
+    EXPECT_THROW(printer.text(std::string(30, 'a'), End::line), RunError);
+    printer.tab(5);
+    printer.flush();
+    EXPECT_EQ(port.bytes(), std::string(20, 'a') + "\r\n    ");
+}
+
+// The 80th character's own line end cut off: the next character ends the
+// line first, as a pending wrap does on the screen.
+TEST_F(PrinterFixture, AFullLineWhoseLineEndWasCutEndsBeforeTheNextCharacter) {
+    port.fail_once_after(80, err::device_fault);
+    EXPECT_THROW(printer.text(std::string(80, 'a')), RunError);
+    EXPECT_EQ(printer.column(), 81);
+    printer.send('b');
+    printer.flush();
+    EXPECT_EQ(port.bytes(), std::string(80, 'a') + "\r\nb");
+}
+
 }  // namespace
 }  // namespace abacora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/run_error.h"
@@ -27,6 +28,9 @@ struct PrintCase {
     End end;
     int end_row, end_column;
 };
+
+// A case shows as its name in the test's listing.
+void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.name; }
 
 class PrintRules : public ::testing::TestWithParam<PrintCase> {};
 

@@ -40,5 +40,14 @@ TEST_F(DataFileExport, AMissingDirectoryIsPathNotFound) {
               "abacora: gone/june.DAT: line 1: Path not found (error 76)\n");
 }
 
+TEST_F(DataFileExport, ASparseFileOfEightGigabytesIsRefusedAtItsFirstLine) {
+    // Sparse: it reads as NUL bytes and takes no disk.
+    put("huge.DAT", "");
+    std::filesystem::resize_file("huge.DAT", 8ull << 30);
+    const LedgerExport exported = export_data_file("huge.DAT");
+    EXPECT_EQ(exported.refusal, "abacora: huge.DAT: line 1: Input past end of file (error 62)\n");
+    EXPECT_EQ(exported.csv, "");
+}
+
 }  // namespace
 }  // namespace abacora

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace abacora::testing {
 
@@ -20,10 +21,10 @@ inline constexpr uid_t nobody = 65534;
 // in a directory that only root may enter).
 inline constexpr int cannot_run_as_nobody = 77;
 
-// True when this process is root and the test has been run again as nobody:
-// the caller then returns at once. The child's failures show in its own
-// output, and this test fails with it.
-inline bool ran_again_as_nobody() {
+// True when this process is root and the test has been run again as nobody
+// (a member of `groups` besides its own): the caller then returns at once.
+// The child's failures show in its own output, and this test fails with it.
+inline bool ran_again_as_nobody(const std::vector<gid_t>& groups = {}) {
     if (::geteuid() != 0) return false;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter =
@@ -32,7 +33,7 @@ inline bool ran_again_as_nobody() {
     if (child == 0) {
         // The test's own directory is root's; nobody starts from the
         // directory that every user may use.
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 ||
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 ||
             ::chdir(std::filesystem::temp_directory_path().c_str()) != 0)
             ::_exit(cannot_run_as_nobody);
         ::execl("/proc/self/exe", "as-nobody", filter.c_str(), static_cast<char*>(nullptr));

@@ -1,12 +1,13 @@
 #pragma once
 // Other processes as /proc shows them, for the tests that start real ones:
-// what a process is doing, which children it has, and a bounded poll for a
-// condition on them.
+// what a process is doing, which children it has, what its descriptors
+// refer to, and a bounded poll for a condition on them.
 
 #include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -48,6 +49,37 @@ inline std::map<pid_t, char> children_of(pid_t parent) {
     }
     closedir(proc);
     return found;
+}
+
+// What a descriptor of a process refers to, as /proc names it
+// ("pipe:[1234]", a path, ...); "" when it is not open.
+inline std::string descriptor_of(pid_t pid, int fd) {
+    char target[256];
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+// Whether a process holds a descriptor that refers to `target`.
+inline bool holds(pid_t pid, const std::string& target) {
+    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* fds = opendir(directory.c_str());
+    if (fds == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(fds))
+        if (const int fd = std::atoi(entry->d_name); entry->d_name[0] != '.' && descriptor_of(pid, fd) == target)
+            found = true;
+    closedir(fds);
+    return found;
+}
+
+// The system call a process is blocked in (its number, as in
+// /proc/PID/syscall), -1 when it runs or is gone.
+inline long system_call_of(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    call >> number;
+    return number;
 }
 
 // Polls, for at most `seconds`, until `done` holds.

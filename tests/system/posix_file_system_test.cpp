@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/data_files.h"
+#include "console/system/file_errors.h"
+#include "console/system/open_file.h"
 #include "console/system/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
@@ -40,43 +48,85 @@ std::string read_file(FileSystem& disk, const std::string& name) {
     return bytes;
 }
 
-// Write calls that fail as a disk does: half of the first block goes
-// through, then the error.
-template <int Errno>
-ssize_t failing_write(int fd, const void* data, std::size_t size) {
-    static bool written_some = false;
-    if (!written_some && size > 1) {
-        written_some = true;
-        return ::write(fd, data, size / 2);
+// A disk that fails as it fills: half of the first block goes through,
+// then every write fails with the error.
+class DiskThatFails : public SaveCalls {
+public:
+    explicit DiskThatFails(int error) : error_(error) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (!written_some_ && size > 1) {
+            written_some_ = true;
+            return ::write(fd, data, size / 2);
+        }
+        errno = error_;
+        return -1;
     }
-    written_some = false;
-    errno = Errno;
-    return -1;
-}
 
-// Write calls that fail once as a full disk does, after half of the first
-// block, and then work again.
-int write_calls = 0;
-ssize_t failing_once(int fd, const void* data, std::size_t size) {
-    switch (write_calls++) {
-        case 0: return ::write(fd, data, size / 2);
-        case 1: errno = ENOSPC; return -1;
-        default: return ::write(fd, data, size);
+private:
+    int error_;
+    bool written_some_ = false;
+};
+
+// A disk full once, after half of the first block, that then takes writes
+// again.
+struct DiskFullOnce : SaveCalls {
+    int writes = 0;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        switch (writes++) {
+            case 0: return ::write(fd, data, size / 2);
+            case 1: errno = ENOSPC; return -1;
+            default: return ::write(fd, data, size);
+        }
     }
-}
+};
 
-// Creates files as open(2) does and notes the last path created.
-std::string created_path;
-int noting_create(const char* path, int flags, mode_t mode) {
-    created_path = path;
-    return ::open(path, flags, mode);
-}
+// Notes the directory of the last file created.
+struct NotingCreates : SaveCalls {
+    fs::path directory_of_created;
+    int openat(int directory, const char* name, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) != 0)
+            directory_of_created = fs::read_symlink("/proc/self/fd/" + std::to_string(directory));
+        return ::openat(directory, name, flags, mode);
+    }
+};
 
-// Creates nothing, as in a directory without the right to write it.
-int refused_create(const char*, int, mode_t) {
-    errno = EACCES;
-    return -1;
-}
+// A directory that takes no new file: creating one fails with the error
+// (EACCES without the right to write it).
+class DirectoryWithoutRights : public SaveCalls {
+public:
+    explicit DirectoryWithoutRights(int error = EACCES) : error_(error) {}
+    int openat(int directory, const char* name, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) == 0) return ::openat(directory, name, flags, mode);
+        errno = error_;
+        return -1;
+    }
+
+private:
+    int error_;
+};
+
+// Notes the calls that write, sync, cut and rename, in their order.
+struct RecordingCalls : SaveCalls {
+    std::vector<std::string> calls;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        calls.push_back("write");
+        return ::write(fd, data, size);
+    }
+    int fsync(int fd) override {
+        struct stat status {};
+        ::fstat(fd, &status);
+        calls.push_back(S_ISDIR(status.st_mode) ? "fsync directory" : "fsync file");
+        return ::fsync(fd);
+    }
+    int ftruncate(int fd, off_t size) override {
+        calls.push_back("ftruncate");
+        return ::ftruncate(fd, size);
+    }
+    int renameat(int from_directory, const char* from, int to_directory, const char* to) override {
+        calls.push_back("renameat");
+        return ::renameat(from_directory, from, to_directory, to);
+    }
+};
 
 struct stat status_of(const std::string& name) {
     struct stat status {};
@@ -126,11 +176,10 @@ TEST_F(InTempDirectory, NameAndAccessErrors) {
 TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) {
     const std::string old_bytes = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
     put("JUNE.DAT", old_bytes);
-    for (auto [write_call, expected] :
-         {std::pair{&failing_write<ENOSPC>, err::disk_full},
-          std::pair{&failing_write<EDQUOT>, err::disk_full},
-          std::pair{&failing_write<EIO>, err::device_io_error}}) {
-        PosixFileSystem disk("", {.write = write_call});
+    for (auto [error, expected] : {std::pair{ENOSPC, err::disk_full}, std::pair{EDQUOT, err::disk_full},
+                                   std::pair{EIO, err::device_io_error}}) {
+        DiskThatFails calls(error);
+        PosixFileSystem disk("", calls);
         EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", std::string(4096, 'x')); }),
                   expected);
         EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
@@ -140,7 +189,8 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
 
 TEST_F(InTempDirectory, AFailedSaveThroughTheSlotKeepsTheOldFile) {
     put("JUNE.DAT", "\"old\",1\r\n");
-    PosixFileSystem disk("", {.write = &failing_write<ENOSPC>});
+    DiskThatFails calls(ENOSPC);
+    PosixFileSystem disk("", calls);
     DataFiles files(disk);
     files.open_for_writing("june.DAT");
     files.write_line("new", 2);
@@ -175,12 +225,13 @@ TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesi
     put("data/REAL.DAT", "old");
     fs::create_symlink("data/HOP.DAT", "LINK.DAT");
     fs::create_symlink("REAL.DAT", "data/HOP.DAT");  // relative to its own directory
-    PosixFileSystem disk("", {.create = &noting_create});
+    NotingCreates calls;
+    PosixFileSystem disk("", calls);
     disk.replace_file("LINK.DAT", "new");
     EXPECT_EQ(contents("data/REAL.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
     EXPECT_TRUE(fs::is_symlink("data/HOP.DAT"));
-    EXPECT_TRUE(created_path.starts_with("data/")) << created_path;
+    EXPECT_EQ(calls.directory_of_created, directory / "data");
     EXPECT_EQ(names(), (std::set<std::string>{"LINK.DAT", "data"}));
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"HOP.DAT", "REAL.DAT"}));
 }
@@ -204,20 +255,92 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
 }
 
+TEST_F(InTempDirectory, AFailedSaveThroughADanglingLinkLeavesNoFileAtItsEnd) {
+    fs::create_directory("data");
+    fs::create_symlink("data/NEW.DAT", "DANGLING.DAT");
+    DiskThatFails calls(ENOSPC);
+    PosixFileSystem disk("", calls);
+    EXPECT_EQ(error_of([&] { disk.replace_file("DANGLING.DAT", std::string(4096, 'x')); }), err::disk_full);
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{}));
+    EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
+}
+
+// The kernel's protection of links in shared sticky directories switched on
+// for as long as it lives, and back as it was after.
+class ProtectedSymlinks {
+public:
+    ProtectedSymlinks() {
+        std::ifstream(setting) >> before_;
+        if (before_ == "0") std::ofstream(setting) << "1";
+        std::ifstream(setting) >> now_;
+    }
+    ~ProtectedSymlinks() {
+        if (before_ == "0") std::ofstream(setting) << before_;
+    }
+    bool on() const { return now_ == "1"; }
+
+private:
+    static constexpr const char* setting = "/proc/sys/fs/protected_symlinks";
+    std::string before_;
+    std::string now_;
+};
+
+TEST_F(InTempDirectory, ALinkPlantedInASharedStickyDirectoryIsRefusedAsTheKernelRefusesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may plant a link owned by another user";
+    const ProtectedSymlinks protection;
+    if (!protection.on()) GTEST_SKIP() << "fs.protected_symlinks cannot be read or switched on here";
+    put("VICTIM.DAT", "old");
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_symlink(directory / "VICTIM.DAT", "shared/LINK.DAT");
+    ASSERT_EQ(::lchown("shared/LINK.DAT", testing::nobody, testing::nobody), 0);
+    PosixFileSystem disk((directory / "shared").string());
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK.DAT", "new"); }), err::permission_denied);
+    EXPECT_EQ(contents("VICTIM.DAT"), "old");
+    EXPECT_TRUE(fs::is_symlink("shared/LINK.DAT"));
+    EXPECT_EQ(names(directory / "shared"), (std::set<std::string>{"LINK.DAT"}));
+}
+
+// A group that the ordinary user who runs the test belongs to besides its
+// own; nobody is given one when root runs the test again as nobody.
+constexpr gid_t group_of_nobody = 12346;
+
+std::optional<gid_t> another_group_of_mine() {
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    for (const gid_t group : groups)
+        if (group != ::getegid()) return group;
+    return std::nullopt;
+}
+
 TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
-    put("THEIRS.DAT", "old");
-    ASSERT_EQ(::chown("THEIRS.DAT", 12345, 12345), 0);
-    // A change of owner clears the set-user and set-group bits: they must
-    // come back after it.
-    ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
+    if (::geteuid() == 0) {
+        put("THEIRS.DAT", "old");
+        ASSERT_EQ(::chown("THEIRS.DAT", 12345, 12345), 0);
+        // A change of owner clears the set-user and set-group bits: they
+        // must come back after it.
+        ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
+        PosixFileSystem disk;
+        disk.replace_file("THEIRS.DAT", "new");
+        EXPECT_EQ(contents("THEIRS.DAT"), "new");
+        const struct stat status = status_of("THEIRS.DAT");
+        EXPECT_EQ(status.st_uid, 12345u);
+        EXPECT_EQ(status.st_gid, 12345u);
+        EXPECT_EQ(status.st_mode & 07777, 06750u);
+    }
+    if (ran_again_as_nobody({group_of_nobody})) return;
+    // An ordinary user may give a file only a group of its own, and a new
+    // file gets the user's own group.
+    const std::optional<gid_t> group = another_group_of_mine();
+    ASSERT_TRUE(group) << "the user running the tests must belong to a group besides its own";
+    put("OURS.DAT", "old");
+    ASSERT_EQ(::chown("OURS.DAT", static_cast<uid_t>(-1), *group), 0);
+    ASSERT_EQ(::chmod("OURS.DAT", 0640), 0);
     PosixFileSystem disk;
-    disk.replace_file("THEIRS.DAT", "new");
-    EXPECT_EQ(contents("THEIRS.DAT"), "new");
-    const struct stat status = status_of("THEIRS.DAT");
-    EXPECT_EQ(status.st_uid, 12345u);
-    EXPECT_EQ(status.st_gid, 12345u);
-    EXPECT_EQ(status.st_mode & 07777, 06750u);
+    disk.replace_file("OURS.DAT", "new");
+    EXPECT_EQ(contents("OURS.DAT"), "new");
+    EXPECT_EQ(status_of("OURS.DAT").st_gid, *group);
+    EXPECT_EQ(status_of("OURS.DAT").st_mode & 07777, 0640u);
 }
 
 TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
@@ -233,14 +356,45 @@ TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
 }
 
 TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
-    put("JUNE.DAT", "\"old\",1\r\n");
-    const ino_t inode = status_of("JUNE.DAT").st_ino;
-    PosixFileSystem disk("", {.create = &refused_create});
-    disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
-    EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n");
-    EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode);
-    EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
-    EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
+    // EPERM where the directory is append-only or a security module says no.
+    for (const int refusal : {EACCES, EPERM}) {
+        put("JUNE.DAT", "\"old\",1\r\n");
+        const ino_t inode = status_of("JUNE.DAT").st_ino;
+        DirectoryWithoutRights calls(refusal);
+        PosixFileSystem disk("", calls);
+        disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
+        EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n") << refusal;
+        EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode) << refusal;
+        EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+        EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
+    }
+}
+
+TEST_F(InTempDirectory, TheNewBytesAreOnTheDiskBeforeTheSaveIsDone) {
+    put("A.DAT", "old");
+    RecordingCalls renamed;
+    PosixFileSystem(std::string(), renamed).replace_file("A.DAT", "new");
+    EXPECT_EQ(renamed.calls,
+              (std::vector<std::string>{"write", "fsync file", "renameat", "fsync directory"}));
+
+    fs::create_hard_link("A.DAT", "B.DAT");
+    RecordingCalls in_place;
+    PosixFileSystem(std::string(), in_place).replace_file("A.DAT", "newer");
+    EXPECT_EQ(in_place.calls, (std::vector<std::string>{"write", "ftruncate", "fsync file"}));
+    EXPECT_EQ(contents("B.DAT"), "newer");
+}
+
+TEST_F(InTempDirectory, ASaveFollowsAChainOfFortyLinksAndNoMore) {
+    put("REAL.DAT", "old");
+    // LINK1.DAT is the first of 40 links to REAL.DAT, LINK0.DAT one more.
+    fs::create_symlink("REAL.DAT", "LINK40.DAT");
+    for (int link = 39; link >= 0; --link)
+        fs::create_symlink("LINK" + std::to_string(link + 1) + ".DAT", "LINK" + std::to_string(link) + ".DAT");
+    PosixFileSystem disk;
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK1.DAT", "new"); }), 0);
+    EXPECT_EQ(contents("REAL.DAT"), "new");
+    EXPECT_EQ(error_of([&] { disk.replace_file("LINK0.DAT", "newer"); }), err::bad_file_name);
+    EXPECT_EQ(contents("REAL.DAT"), "new");
 }
 
 TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
@@ -262,22 +416,158 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     const std::string old_bytes = "\"\",0\r\n\"C\",900\r\n";
     put("A.DAT", old_bytes);
     fs::create_hard_link("A.DAT", "B.DAT");
-    write_calls = 0;
-    PosixFileSystem disk("", {.write = &failing_once});
+    DiskFullOnce calls;
+    PosixFileSystem disk("", calls);
     EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }),
               err::disk_full);
-    EXPECT_EQ(write_calls, 3) << "part of the new bytes, the failure, the old bytes";
+    EXPECT_EQ(calls.writes, 3) << "part of the new bytes, the failure, the old bytes";
     EXPECT_EQ(contents("B.DAT"), old_bytes);
     EXPECT_EQ(fs::hard_link_count("A.DAT"), 2u);
 }
 
-TEST_F(InTempDirectory, AFileTooLargeToKeepIsNotWrittenInPlace) {
+// A ledger's lines, `count` of them.
+std::string ledger_lines(int count, const std::string& reference) {
+    std::string bytes;
+    for (int entry = 0; entry < count; ++entry)
+        bytes += "\"" + reference + std::to_string(entry) + "\"," + std::to_string(entry) + "\r\n";
+    return bytes;
+}
+
+// A save cut off after the new bytes and before the file is cut to their
+// length, as by kill -9: nothing written or cut after that point reaches
+// the file, so the old bytes cannot be put back either.
+struct SaveCutOffBeforeTheCut : SaveCalls {
+    bool cut_off = false;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (cut_off) return errno = EIO, -1;
+        return ::write(fd, data, size);
+    }
+    int ftruncate(int, off_t) override {
+        cut_off = true;
+        return errno = EIO, -1;
+    }
+};
+
+TEST_F(InTempDirectory, AnInPlaceSaveCutOffBeforeTheFileIsCutReadsAsTheNewLedger) {
+    put("A.DAT", ledger_lines(101, "old"));
+    fs::create_hard_link("A.DAT", "B.DAT");
+    SaveCutOffBeforeTheCut calls;
+    PosixFileSystem cut_off("", calls);
+    EXPECT_EQ(error_of([&] { cut_off.replace_file("A.DAT", ledger_lines(61, "new")); }),
+              err::device_io_error);
+
+    PosixFileSystem disk;
+    DataFiles files(disk);
+    files.open_for_reading("B.DAT");
+    std::vector<std::string> references;
+    while (!files.at_end()) {
+        references.push_back(files.read_text_item());
+        files.read_number_item();
+    }
+    files.close_all();
+    ASSERT_EQ(references.size(), 61u);
+    EXPECT_EQ(references.back(), "new60");
+
+    // A save that is done has no mark at its end.
+    disk.replace_file("A.DAT", ledger_lines(2, "new"));
+    EXPECT_EQ(contents("B.DAT"), ledger_lines(2, "new"));
+}
+
+// Notes, at each write, whether another descriptor of the file could take
+// a shared lock on it, as a load in another program does.
+struct LockWatchingCalls : SaveCalls {
+    int other = -1;
+    std::vector<bool> lockable;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        const bool locked = ::flock(other, LOCK_SH | LOCK_NB) == 0;
+        lockable.push_back(locked);
+        if (locked) ::flock(other, LOCK_UN);
+        return ::write(fd, data, size);
+    }
+};
+
+TEST_F(InTempDirectory, AFileIsLockedWhileItIsWrittenInPlaceAndSharedWhileItIsRead) {
+    put("A.DAT", "old");
+    fs::create_hard_link("A.DAT", "B.DAT");
+    const OpenFile other(::open("B.DAT", O_RDONLY | O_CLOEXEC));
+    LockWatchingCalls calls;
+    calls.other = other.fd();
+    PosixFileSystem(std::string(), calls).replace_file("A.DAT", "new");
+    EXPECT_EQ(calls.lockable, std::vector<bool>{false});
+    EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "the save let go of its lock";
+    ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
+
+    PosixFileSystem disk;
+    std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading("A.DAT");
+    EXPECT_EQ(::flock(other.fd(), LOCK_SH | LOCK_NB), 0) << "loads share the file";
+    ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
+    EXPECT_NE(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "a save waits for the load";
+    reader.reset();
+    EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0);
+}
+
+// A child process that waits until the test lets it go.
+class WaitingChild {
+public:
+    WaitingChild() {
+        EXPECT_EQ(::pipe(pipe_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte;
+            ::close(pipe_[1]);
+            static_cast<void>(::read(pipe_[0], &byte, 1));
+            ::_exit(0);
+        }
+        ::close(pipe_[0]);
+    }
+    ~WaitingChild() {
+        ::close(pipe_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    int pipe_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+pid_t pid_of_a_process_gone() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(InTempDirectory, ASaveRemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
+    const WaitingChild running;
+    const std::string gone = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-0.tmp";
+    const std::string live = ".abacora-save-" + std::to_string(running.pid()) + "-0.tmp";
+    const std::string other = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-x.tmp";
+    for (const std::string& name : {gone, live, other}) put(name, "half a save");
+    PosixFileSystem disk;
+    disk.replace_file("A.DAT", "new");
+    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", live, other}));
+
+    if (::geteuid() != 0) return;
+    // Another user's temporary file is left to that user.
+    put(gone, "half a save");
+    ASSERT_EQ(::chown(gone.c_str(), testing::nobody, testing::nobody), 0);
+    disk.replace_file("A.DAT", "newer");
+    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", gone, live, other}));
+}
+
+TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
+    constexpr std::uintmax_t largest = std::uintmax_t{16} << 20;
     put("BIG.DAT", "x");
-    fs::resize_file("BIG.DAT", std::uintmax_t{17} << 20);
     fs::create_hard_link("BIG.DAT", "ALSO.DAT");
     PosixFileSystem disk;
+    fs::resize_file("BIG.DAT", largest);
+    EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), 0);
+    EXPECT_EQ(contents("ALSO.DAT"), "new");
+
+    fs::resize_file("BIG.DAT", largest + 1);
     EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), err::path_file_access_error);
-    EXPECT_EQ(fs::file_size("ALSO.DAT"), std::uintmax_t{17} << 20);
+    EXPECT_EQ(fs::file_size("ALSO.DAT"), largest + 1);
 }
 
 TEST(FileErrorNumber, SystemErrorsMapToTheFileErrors) {

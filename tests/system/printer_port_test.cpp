@@ -109,8 +109,8 @@ TEST_F(PrinterPortTest, DestinationThatAppearsLaterIsOpenedOnTheRetry) {
 TEST_F(PrinterPortTest, FailedWriteIsADeviceFault) {
     auto port = port_for("/dev/full");
     port->open();
-    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
-    EXPECT_EQ(fault_of([&] { port->write("A"); }), err::device_fault);
+    EXPECT_EQ(port->write("A").error, err::device_fault);
+    EXPECT_EQ(port->write("A").error, err::device_fault);
 }
 
 TEST_F(PrinterPortTest, PipeFeedsTheCommandAndClosingWaitsForIt) {
@@ -129,7 +129,30 @@ TEST_F(PrinterPortTest, CommandThatStopsReadingIsADeviceFaultNotADeath) {
     // The command reads nothing, so once the pipe is full or the command has
     // gone a write fails with EPIPE instead of a fatal SIGPIPE.
     const std::string page(256 * 1024, 'x');
-    EXPECT_EQ(fault_of([&] { port->write(page); }), err::device_fault);
+    EXPECT_EQ(port->write(page).error, err::device_fault);
+}
+
+// After the fault the next printout starts the command again, rather than
+// feeding the one that has stopped.
+TEST_F(PrinterPortTest, CommandThatStopsReadingIsStartedAfreshForTheNextPrintout) {
+    const fs::path file = dir_ / "paper";
+    auto port = port_for("|head -c 5 >> '" + file.string() + "'");
+    Printer printer(*port);
+    EXPECT_EQ(fault_of([&] { printer.text(std::string(256 * 1024, 'x'), End::line); }), err::device_fault);
+    printer.text("AGAIN");
+    EXPECT_EQ(fault_of([&] { printer.close(); }), 0);
+    EXPECT_EQ(contents(file), "xxxxxAGAIN");
+}
+
+TEST_F(PrinterPortTest, ClosingWaitsTwoSecondsForTheCommandAndNoLonger) {
+    auto within_the_wait = port_for("|sleep 1; exit 1");
+    within_the_wait->open();
+    EXPECT_FALSE(within_the_wait->close()) << "the failure came within the wait";
+
+    auto beyond_the_wait = port_for("|sleep 2.5; exit 1");
+    beyond_the_wait->open();
+    EXPECT_TRUE(beyond_the_wait->close()) << "let go before it failed";
+    EXPECT_EQ(beyond_the_wait->failure_notes(), "");
 }
 
 TEST_F(PrinterPortTest, FailingCommandStatusIsAFailedCloseWithItsLastErrorLine) {
@@ -144,8 +167,7 @@ TEST_F(PrinterPortTest, FailingCommandStatusIsAFailedCloseWithItsLastErrorLine) 
 
 TEST_F(PrinterPortTest, CommandThatCannotRunIsAFailedClose) {
     auto port = port_for("|/nonexistent/print-command");
-    port->open();
-    port->write("page");
+    port->open();  // nothing written: the write to a command already gone would be the fault
     EXPECT_FALSE(port->close());
     EXPECT_NE(port->failure_notes().find("exit status 127: "), std::string::npos) << port->failure_notes();
 }
@@ -161,7 +183,7 @@ TEST_F(PrinterPortTest, CommandOutputGoesNowhereAndItsErrorsAreKeptApart) {
     std::string output, errors;
     line >> output >> errors;
     EXPECT_EQ(output, "/dev/null");
-    EXPECT_TRUE(errors.starts_with("/memfd:abacora-print-errors")) << errors;
+    EXPECT_TRUE(errors.starts_with("pipe:")) << errors;
     EXPECT_EQ(port->failure_notes(), "");
 }
 
@@ -170,6 +192,25 @@ TEST_F(PrinterPortTest, FifoWithoutAReaderIsADeviceFaultAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     auto port = port_for(fifo.string());
     EXPECT_EQ(fault_of([&] { port->open(); }), err::device_fault);
+}
+
+// A FIFO whose reader goes: the write fails, and the next printout opens the
+// path again, which now names a file.
+TEST_F(PrinterPortTest, PathIsOpenedAfreshForTheNextPrintoutAfterAFailedWrite) {
+    const fs::path path = dir_ / "lp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto port = port_for(path.string());
+    Printer printer(*port);
+    printer.text("ONE", End::line);
+    close(reader);
+    EXPECT_EQ(fault_of([&] { printer.text("TWO", End::line); }), err::device_fault);
+    fs::remove(path);
+    std::ofstream(path) << "new\n";
+    printer.text("THREE", End::line);
+    printer.close();
+    EXPECT_EQ(contents(path), "new\nTHREE\r\n");
 }
 
 TEST_F(PrinterPortTest, FifoWithAReaderIsAPrinter) {

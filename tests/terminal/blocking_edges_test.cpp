@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,36 +30,6 @@ bool ended_by(const std::optional<int>& status, int signal) {
 
 bool ended_with(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// What a descriptor of a process refers to, as /proc names it
-// ("pipe:[1234]", a path, ...); "" when it is not open.
-std::string descriptor_of(pid_t pid, int fd) {
-    char target[256];
-    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    const ssize_t length = readlink(link.c_str(), target, sizeof target);
-    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
-}
-
-// Whether a process holds a descriptor that refers to `target`.
-bool holds(pid_t pid, const std::string& target) {
-    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* fds = opendir(directory.c_str());
-    if (fds == nullptr) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(fds))
-        if (const int fd = std::atoi(entry->d_name); entry->d_name[0] != '.' && descriptor_of(pid, fd) == target)
-            found = true;
-    closedir(fds);
-    return found;
-}
-
-// The system call a process is blocked in, -1 when it runs or is gone.
-long system_call_of(pid_t pid) {
-    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    call >> number;
-    return number;
 }
 
 constexpr long write_call = 1;  // x86-64

@@ -13,6 +13,10 @@ TEST(EscapeDelay, WholeMillisecondsAreTaken) {
     EXPECT_DOUBLE_EQ(escape_delay_from("1000"), 1.0);
 }
 
+TEST(EscapeDelay, TheUsualDelayIsFiftyMilliseconds) {
+    EXPECT_DOUBLE_EQ(escape_delay_from(nullptr), 0.05);
+}
+
 TEST(EscapeDelay, UnsetOrUnreadableKeepsTheUsualDelay) {
     for (const char* setting : {static_cast<const char*>(nullptr), "", "-5", "+5", "5ms", " 5", "1.5", "abc",
                                 "99999999999999999999"})

@@ -82,12 +82,27 @@ TEST_F(KeyDecoderTest, Utf8CharactersArriveAsCodePage437Codes) {
     EXPECT_EQ(keys_of("\u00bd"), Keys{"\xab"});   // one half
 }
 
-TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesGiveNoKey) {
-    EXPECT_EQ(keys_of("\u20ac"), Keys{});  // euro sign
-    EXPECT_EQ(keys_of("\xff"), Keys{});
-    EXPECT_EQ(keys_of("\xa9"), Keys{});    // a lone continuation byte
-    EXPECT_EQ(keys_of("\xc3" "a"), Keys{"a"});
-    EXPECT_FALSE(decoder.waiting());
+struct BytesCase {
+    const char* what;
+    std::string_view bytes;
+    Keys keys;
+};
+
+TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesAreKeysWithNoMeaning) {
+    const BytesCase cases[] = {
+        {"euro sign", "\u20ac", {keys::no_meaning}},
+        {"em dash", "\u2014", {keys::no_meaning}},
+        {"emoji", "\U0001F600", {keys::no_meaning}},
+        {"between figures", "12\u20ac50", {"1", "2", keys::no_meaning, "5", "0"}},
+        {"a byte that starts nothing", "\xff", {keys::no_meaning}},
+        {"a lone continuation byte", "\xa9", {keys::no_meaning}},
+        {"a lead byte broken off", "\xc3" "a", {keys::no_meaning, "a"}},
+        {"an overlong form", "\xe0\x80\x80", {keys::no_meaning}},
+    };
+    for (const BytesCase& c : cases) {
+        EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
+        EXPECT_FALSE(decoder.waiting()) << c.what;
+    }
 }
 
 TEST_F(KeyDecoderTest, KeysSplitAcrossReadsAreJoined) {
@@ -107,12 +122,40 @@ TEST_F(KeyDecoderTest, LoneEscIsTheEscKeyOnceTheDelayPasses) {
     EXPECT_FALSE(decoder.waiting());
 }
 
-TEST_F(KeyDecoderTest, EscBeforeAnOrdinaryKeyNeedsNoDelay) {
-    EXPECT_EQ(keys_of("\x1bx"), (Keys{keys::escape, "x"}));
+TEST_F(KeyDecoderTest, EscBeforeAKeyOfTheNextReadNeedsNoDelay) {
+    EXPECT_EQ(keys_of("\x1b"), Keys{});
+    EXPECT_EQ(keys_of("x"), (Keys{keys::escape, "x"}));
     EXPECT_EQ(keys_of("\x1b\r"), (Keys{keys::escape, keys::enter}));
     EXPECT_EQ(keys_of("\x1b\x1b"), Keys{keys::escape});
     decoder.time_out();
     EXPECT_EQ(taken(), Keys{keys::escape});
+}
+
+// Alt with a key sends Esc and the key's character together, in one read.
+TEST_F(KeyDecoderTest, EscAndACharacterInOneReadAreAnAltChord) {
+    const BytesCase cases[] = {
+        {"Alt+Q", "\x1bq", {scan(16)}},
+        {"Alt+P", "\x1bp", {scan(25)}},
+        {"Alt+A", "\x1b" "a", {scan(30)}},
+        {"Alt+L", "\x1bl", {scan(38)}},
+        {"Alt+Z", "\x1bz", {scan(44)}},
+        {"Alt+M", "\x1bm", {scan(50)}},
+        {"Alt+Shift+X", "\x1bX", {scan(45)}},
+        {"Alt+1", "\x1b" "1", {scan(120)}},
+        {"Alt+9", "\x1b" "9", {scan(128)}},
+        {"Alt+0", "\x1b" "0", {scan(129)}},
+        {"Alt+-", "\x1b-", {scan(130)}},
+        {"Alt+=", "\x1b=", {scan(131)}},
+        {"Alt+;", "\x1b;", {keys::no_meaning}},
+        {"Alt+Space", "\x1b ", {keys::no_meaning}},
+        {"amid other keys", "ab\x1bxc", {"a", "b", scan(45), "c"}},
+        {"after an Esc", "\x1b\x1bx", {keys::escape, scan(45)}},
+        {"after a sequence", "\x1b[A\x1b" "4", {keys::up, scan(123)}},
+    };
+    for (const BytesCase& c : cases) {
+        EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
+        EXPECT_FALSE(decoder.waiting()) << c.what;
+    }
 }
 
 TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
@@ -124,10 +167,10 @@ TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
     EXPECT_EQ(taken(), (Keys{keys::escape, "O"}));
 }
 
-TEST_F(KeyDecoderTest, UnfinishedCharacterIsDroppedAtTheDelay) {
+TEST_F(KeyDecoderTest, UnfinishedCharacterIsAKeyWithNoMeaningAtTheDelay) {
     EXPECT_EQ(keys_of("\xe2\x96"), Keys{});
     decoder.time_out();
-    EXPECT_EQ(taken(), Keys{});
+    EXPECT_EQ(taken(), Keys{keys::no_meaning});
     EXPECT_EQ(keys_of("a"), Keys{"a"});
 }
 
@@ -138,6 +181,25 @@ TEST_F(KeyDecoderTest, SequencesOfNoKeyAreDropped) {
 TEST_F(KeyDecoderTest, KeysTypedAheadComeOutInOrder) {
     EXPECT_EQ(keys_of("1\x1b[A\u00e92\x1b[24~\r"),
               (Keys{"1", keys::up, "\x82", "2", scan(134), keys::enter}));
+}
+
+// The room counts the keys waiting and the bytes pending, each of which
+// may still become a key; keys beyond it are dropped, not the oldest.
+TEST_F(KeyDecoderTest, RoomIsWhatTheWaitingKeysAndPendingBytesLeave) {
+    const std::size_t most = KeyDecoder::most_keys_waiting;
+    EXPECT_EQ(decoder.room(), most);
+    decoder.add(std::string(most - 3, 'a'));
+    EXPECT_EQ(decoder.room(), 3u);
+    decoder.add("\x1b[");
+    EXPECT_EQ(decoder.room(), 1u);
+    decoder.add("1");
+    EXPECT_EQ(decoder.room(), 0u);
+    decoder.time_out();
+    decoder.add("b");
+    Keys expected(most - 3, "a");
+    expected.insert(expected.end(), {keys::escape, "[", "1"});
+    EXPECT_EQ(taken(), expected);
+    EXPECT_EQ(decoder.room(), most);
 }
 
 // Random mixes of sequences, ASCII and UTF-8 characters, cut into random

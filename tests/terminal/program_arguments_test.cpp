@@ -137,6 +137,24 @@ TEST_F(ProgramArgumentsTest, ExportOfAFileThatWouldNotLoadIsRefusedWithStatusOne
               "abacora: option '--export' requires an argument\nTry 'abacora --help' for more information.\n");
 }
 
+TEST_F(ProgramArgumentsTest, ExportRefusesWhatNoSaveWritesItsOwnCsvAndAnyText) {
+    const std::string csv = directory.path() + "/june.csv";
+    put(csv, its_csv);
+    const Outcome own_csv = run("--export '" + csv + "'");
+    EXPECT_EQ(own_csv.status, 1);
+    EXPECT_EQ(own_csv.output, "");
+    EXPECT_EQ(own_csv.errors, "abacora: " + csv + ": line 1: not a line of a data file\n");
+
+    // Whatever this machine's accounts and the program's own bytes are, no
+    // save wrote them.
+    for (const std::string file : {"/etc/passwd", ABACORA_BINARY}) {
+        const Outcome refused = run("--export '" + file + "'");
+        EXPECT_EQ(refused.status, 1) << file;
+        EXPECT_EQ(refused.output, "") << file;
+        EXPECT_TRUE(refused.errors.starts_with("abacora: " + file + ": line ")) << refused.errors;
+    }
+}
+
 TEST_F(ProgramArgumentsTest, ExportOnATerminalLeavesTheTerminalAlone) {
     put(directory.path() + "/june.DAT", hand_made_ledger);
     PtyProcess program(ABACORA_BINARY, {"--export", "june.DAT"}, 25, 80, "xterm-256color", directory.path());

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ int milliseconds_left(Clock::time_point end) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     setenv("TERM", term.c_str(), 1);
-    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    change_environment(environment);
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -44,6 +45,15 @@ int milliseconds_left(Clock::time_point end) {
 }
 
 }  // namespace
+
+void change_environment(const std::vector<std::string>& settings) {
+    for (const std::string& setting : settings) {
+        if (setting.find('=') == std::string::npos)
+            unsetenv(setting.c_str());
+        else
+            putenv(const_cast<char*>(setting.c_str()));
+    }
+}
 
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
                        int columns, const std::string& term, const std::string& directory,
@@ -95,6 +105,23 @@ void PtyProcess::type(std::string_view bytes) {
     }
 }
 
+bool PtyProcess::paste(std::string_view bytes, double seconds) {
+    const auto end = after(seconds);
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty() && Clock::now() < end) {
+        pollfd watched{master_, POLLIN | POLLOUT, 0};
+        if (poll(&watched, 1, milliseconds_left(end)) <= 0) continue;
+        if ((watched.revents & POLLIN) && !read_some(0)) break;
+        if (watched.revents & (POLLHUP | POLLERR)) break;
+        if (!(watched.revents & POLLOUT)) continue;
+        const ssize_t count = write(master_, bytes.data(), bytes.size());
+        if (count > 0) bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    fcntl(master_, F_SETFL, flags);
+    return bytes.empty();
+}
+
 termios PtyProcess::modes() const {
     termios modes{};
     const int slave = open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
@@ -103,6 +130,13 @@ termios PtyProcess::modes() const {
         close(slave);
     }
     return modes;
+}
+
+void PtyProcess::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyProcess::send_signal(int signal) { kill(pid_, signal); }

@@ -17,7 +17,8 @@ class PtyProcess {
 public:
     // Starts `program` with `arguments` on a new terminal of rows x columns
     // of type `term`, in `directory`, with the settings `environment` (each
-    // "NAME=value") added to its environment.
+    // "NAME=value") added to its environment, and each "NAME" alone removed
+    // from it.
     PtyProcess(const std::string& program, const std::vector<std::string>& arguments, int rows,
                int columns, const std::string& term, const std::string& directory,
                const std::vector<std::string>& environment = {});
@@ -37,8 +38,16 @@ public:
     void forget_output() { output_.clear(); }
 
     void type(std::string_view bytes);
+    // Types `bytes` as fast as the terminal takes them, reading the
+    // program's output meanwhile, for at most `seconds`; true when every
+    // byte went in.
+    bool paste(std::string_view bytes, double seconds);
     // The terminal's modes as the program sees them.
     termios modes() const;
+    // The path of the program's side of the terminal.
+    const std::string& terminal_name() const { return slave_name_; }
+    // Gives the terminal a new size, which sends the program SIGWINCH.
+    void resize(int rows, int columns);
     void send_signal(int signal);
     // Closes the terminal's far side, as when a terminal window is closed.
     void hang_up();
@@ -58,6 +67,10 @@ private:
     std::optional<int> status_;
     std::string output_;
 };
+
+// Adds each "NAME=value" of `settings` to the environment and removes each
+// "NAME" alone from it; for a child about to run a program.
+void change_environment(const std::vector<std::string>& settings);
 
 // A fresh directory under /tmp, removed with the object.
 class TemporaryDirectory {

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
 
 TEST_F(PtyTest, OutputIntoAPipeThatCloses) {
     // `abacora | head -c 1500 >/dev/null`: the screen goes into the pipe, the
-    // modes are the terminal's on standard error, and once the pipe has
-    // gone the next screen update ends the program by SIGPIPE.
+    // modes are those of the terminal that the keys come from, and once the
+    // pipe has gone the next screen update ends the program by SIGPIPE.
     const std::string pipeline = "'" + std::string(ABACORA_BINARY) + "' | head -c 1500 >/dev/null";
     PtyProcess shell("/bin/sh", {"-c", pipeline}, 25, 80, "xterm-256color", directory.path());
     std::optional<int> status;

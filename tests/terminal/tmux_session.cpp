@@ -7,8 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include <unistd.h>
-
 namespace abacora::testing {
 
 namespace {
@@ -45,18 +43,18 @@ std::vector<std::string> lines_of(const std::string& text) {
 bool tmux_installed() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows, const std::string& directory)
-    : directory_(directory) {
-    static int sessions = 0;
-    socket_ = "abacora-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+    : socket_(socket_directory_.path() + "/socket"), directory_(directory) {
     const std::string shell_command = command + "; echo $? > status; exec sleep 120";
     tmux("-f /dev/null new-session -d -s test -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " -c " + quoted(directory) + " " + quoted(shell_command));
 }
 
+// The server leaves its socket behind; the socket's directory, a member,
+// goes with it once the server has been told to end.
 TmuxSession::~TmuxSession() { tmux("kill-server"); }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-    return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    return output_of("tmux -S " + quoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 std::vector<std::string> TmuxSession::rows() { return lines_of(tmux("capture-pane -p -t test")); }

@@ -2,8 +2,10 @@
 // A command run in a detached tmux server of its own, in a window of a given
 // size, so that a test can read the terminal as a user would see it. When
 // the command ends, its exit status goes to the file "status" in its
-// directory and the pane keeps showing what the command left. Every wait is
-// for tmux or the command, and is bounded.
+// directory and the pane keeps showing what the command left. The server's
+// socket lies in a temporary directory of the session's, which goes with it,
+// so that no test leaves a socket behind. Every wait is for tmux or the
+// command, and is bounded.
 
 #include <functional>
 #include <optional>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include "tests/terminal/pty_process.h"
 
 namespace abacora::testing {
 
@@ -52,6 +56,7 @@ public:
 private:
     std::string tmux(const std::string& arguments);
 
+    TemporaryDirectory socket_directory_;
     std::string socket_;
     std::string directory_;
 };

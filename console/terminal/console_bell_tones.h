@@ -1,0 +1,41 @@
+#pragma once
+// Tones on the Linux console's own bell, whose pitch and length the console
+// takes as escapes in its output: set them, ring the bell, put them back.
+// The console reads both when the bell rings, so setting them back at once
+// leaves the tone sounding and the beep, and every later program on the
+// console, with the console's own bell.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "console/terminal/tones.h"
+
+namespace abacora {
+
+// The bytes that sound a tone on the console: "" for a silent one. The
+// console rings its bell for at most 1999 ms, so a longer tone sounds that
+// long. 0 seconds silences the tone sounding: a ring at pitch 0 stops it.
+std::string console_bell_tone(int hertz, double seconds);
+
+class ConsoleBellTones final : public Tones {
+public:
+    // Writes to the terminal through `out`, the stream the screen's output
+    // goes through, so that the bytes keep their place among the screen's.
+    explicit ConsoleBellTones(std::FILE* out) : out_(out) {}
+    // Silences a tone still sounding: the program is at its end.
+    ~ConsoleBellTones() override;
+    ConsoleBellTones(const ConsoleBellTones&) = delete;
+    ConsoleBellTones& operator=(const ConsoleBellTones&) = delete;
+
+    void play(int hertz, double seconds) override;
+
+private:
+    void send(const std::string& bytes);
+
+    std::FILE* out_;
+    std::chrono::steady_clock::time_point sounding_until_{};
+};
+
+}  // namespace abacora

@@ -1,0 +1,89 @@
+// The sound output's tones, played into ALSA's file plugin over its null
+// device, so that no sound card is needed and every sample can be read back.
+// The player writes in real time, so the tests wait on its thread with
+// bounded polls of the captured file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/terminal/alsa_tones.h"
+#include "tests/support/processes.h"
+#include "tests/terminal/captured_tones.h"
+#include "tests/terminal/pty_process.h"
+
+namespace abacora::testing {
+namespace {
+
+constexpr double tick = 1 / 18.2;
+
+class AlsaTonesTest : public ::testing::Test {
+protected:
+    void use_configuration(const std::string& text) {
+        const std::string path = directory.path() + "/alsa.conf";
+        write_file(path, text);
+        setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+    }
+    void capture() { use_configuration(file_capture_configuration(raw_file())); }
+
+    std::string raw_file() const { return directory.path() + "/out.raw"; }
+    std::vector<CapturedTone> tones() const { return captured_tones(captured_samples(raw_file())); }
+    // Waits until the file shows at least `count` tones, the last of them at
+    // least `frames` long at full level.
+    bool wait_for_tones(std::size_t count, std::size_t frames) const {
+        return within(5, [&] {
+            const auto found = tones();
+            return found.size() >= count && found[count - 1].frames >= frames;
+        });
+    }
+
+    TemporaryDirectory directory;
+};
+
+TEST_F(AlsaTonesTest, EachToneHasItsPitchAndLengthAndTheNextWaitsForIt) {
+    capture();
+    auto player = open_alsa_tones("default");
+    ASSERT_TRUE(player);
+    player->play(800, tick);
+    player->play(1500, 100 * tick);  // asked while the first still sounds
+    ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player.reset();
+
+    const auto found = tones();
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_NEAR(found[0].hertz, 800, 16);
+    EXPECT_NEAR(static_cast<double>(found[0].frames), frames_at_full_level(1), capture_rate / 800.0);
+    EXPECT_NEAR(found[1].hertz, 1500, 30);
+}
+
+TEST_F(AlsaTonesTest, NoLengthEndsTheToneSoundingWithinAFade) {
+    capture();
+    auto player = open_alsa_tones("default");
+    ASSERT_TRUE(player);
+    player->play(800, 40 * tick);
+    ASSERT_TRUE(wait_for_tones(1, capture_rate / 10));
+    player->play(0, 0);
+    player->play(1500, 40 * tick);  // starts once the first has faded out
+    ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player.reset();
+
+    const auto found = tones();
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_EQ(found[0].hertz, 800);
+    // The 40 ticks would be 2.2 s; the silence came after about 0.1 s.
+    EXPECT_LT(found[0].frames, capture_rate / 2);
+    EXPECT_NEAR(found[1].hertz, 1500, 30);
+}
+
+TEST_F(AlsaTonesTest, AMissingDeviceOpensNothingAndPrintsNothing) {
+    use_configuration(missing_device_configuration());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(open_alsa_tones("default"));
+    EXPECT_FALSE(open_alsa_tones("no_such_device"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace abacora::testing

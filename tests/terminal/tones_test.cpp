@@ -1,0 +1,241 @@
+// The tones of the built program as they reach the machine: on the sound
+// output, captured by ALSA's file plugin in place of a sound card; on the
+// Linux console's bell, as escapes in the terminal's output; or nowhere.
+// The program runs on a pseudo-terminal, driven to the recall adder's
+// subtotal and final total and to a bank save that fails at its file, whose
+// error line comes after the error tone.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "tests/terminal/captured_tones.h"
+#include "tests/terminal/pty_process.h"
+
+namespace abacora::testing {
+namespace {
+
+// Texts of one word each: on the Linux console the library sends the
+// blanks between the words of a text apart from them.
+constexpr const char* title_end = "DOS.";
+constexpr const char* key_pause = "CONTINUE.";
+constexpr const char* option_menu_end = "Restart";
+
+// The console bell's escapes: pitch, length in ms, the bell, the console's
+// own pitch and length again.
+std::string bell_tone(const std::string& hertz, const std::string& milliseconds) {
+    return "\x1b[10;" + hertz + "]\x1b[11;" + milliseconds + "]\a\x1b[10]\x1b[11]";
+}
+
+bool exists(const std::string& path) {
+    struct stat file {};
+    return stat(path.c_str(), &file) == 0;
+}
+
+bool ended_with(const std::optional<int>& status, int exit_status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == exit_status;
+}
+
+class TonesTest : public ::testing::Test {
+protected:
+    // The program with `environment`, on a terminal of type `term`, at its
+    // title screen.
+    PtyProcess& start(std::vector<std::string> environment, const std::string& term = "xterm-256color") {
+        environment.push_back("ALSA_CONFIG_PATH=" + configuration_file());
+        environment.push_back("ABACORA_PRINTER=" + directory.path() + "/out.prn");
+        program_ = std::make_unique<PtyProcess>(ABACORA_BINARY, std::vector<std::string>{}, 25, 80, term,
+                                                directory.path(), environment);
+        EXPECT_TRUE(program_->read_until(title_end)) << program_->output();
+        return *program_;
+    }
+
+    void configure_alsa(const std::string& text) { write_file(configuration_file(), text); }
+    void capture() { configure_alsa(file_capture_configuration(raw_file())); }
+
+    // "1" at the title screen, a figure, its subtotal and the final total,
+    // up to the final-total menu.
+    void subtotal_and_total() {
+        program_->type("1");
+        ASSERT_TRUE(program_->read_until("TALLYMAC")) << program_->output();
+        program_->type("5\rS\rT\r");
+        ASSERT_TRUE(program_->read_until("Check")) << program_->output();
+    }
+
+    // From the recall adder's final-total menu back to the title screen: a
+    // restart, which silences the final total's tone.
+    void back_to_title() {
+        program_->forget_output();
+        program_->type("4\r");
+        ASSERT_TRUE(program_->read_until(title_end)) << program_->output();
+    }
+
+    // "3" at the title screen, one credit, and a save to a name whose file
+    // is a directory: the error line of the trap's last case and its key
+    // pause. The option menu sounds its tone each time it comes.
+    void failing_save() {
+        ASSERT_EQ(mkdir((directory.path() + "/BAD.DAT").c_str(), 0755), 0);
+        program_->type("3");
+        ASSERT_TRUE(program_->read_until(option_menu_end)) << program_->output();
+        program_->type("1\rC\r900\r/\r3\r");
+        ASSERT_TRUE(program_->read_until("FILENAME")) << program_->output();
+        program_->forget_output();
+        program_->type("BAD\r");
+        ASSERT_TRUE(program_->read_until(key_pause)) << program_->output();
+    }
+
+    std::string configuration_file() const { return directory.path() + "/alsa.conf"; }
+    std::string raw_file() const { return directory.path() + "/out.raw"; }
+
+    TemporaryDirectory directory;
+    std::unique_ptr<PtyProcess> program_;
+};
+
+// A restart silences a tone still sounding, and so does the end, so the
+// run is laid out for every tone to have ended before either comes, but for
+// the option menu's last tone: the restart after it may come first.
+TEST_F(TonesTest, ErrorMenuSubtotalAndTotalTonesSoundInOrderWithTheirPitchesAndLengths) {
+    capture();
+    start({});
+    failing_save();
+    program_->type("x");
+    ASSERT_TRUE(program_->read_until(option_menu_end)) << program_->output();
+    program_->forget_output();
+    program_->type("7\r3\r");
+    ASSERT_TRUE(program_->read_until(title_end)) << program_->output();
+    subtotal_and_total();
+    // Start over, and an empty line: its beep waits for the final total's
+    // tone to end.
+    program_->forget_output();
+    program_->type("3\r\r");
+    ASSERT_TRUE(program_->read_until("\a")) << program_->output();
+    program_->send_signal(SIGTERM);
+    ASSERT_TRUE(program_->wait_for_end());
+
+    const struct {
+        double hertz;
+        double ticks;
+        bool may_be_cut;
+    } expected[] = {
+        {1000, 1, false},  // the bank tool's option menu
+        {1000, 1, false},  // the option menu after the new entries
+        {100, 10, false},  // the error line of the failed save
+        {1000, 1, true},   // the option menu after the error's key pause
+        {800, 1, false},   // the subtotal
+        {1500, 1, false},  // the final total
+    };
+    const auto tones = captured_tones(captured_samples(raw_file()));
+    std::size_t next = 0;
+    for (const auto& tone : expected) {
+        SCOPED_TRACE("the tone of " + std::to_string(tone.hertz) + " Hz after " + std::to_string(next) + " tones");
+        const double period = capture_rate / tone.hertz;
+        const double frames = frames_at_full_level(tone.ticks);
+        // A tone cut within its fade-in has no samples at full level, one
+        // cut soon after no pitch to measure.
+        if (tone.may_be_cut) {
+            if (next < tones.size() && (tones[next].hertz == 0 || std::abs(tones[next].hertz - tone.hertz) < 20)) {
+                EXPECT_LT(static_cast<double>(tones[next].frames), frames + period);
+                ++next;
+            }
+            continue;
+        }
+        ASSERT_LT(next, tones.size());
+        EXPECT_NEAR(tones[next].hertz, tone.hertz, tone.hertz / 50);
+        // Within one period of the length.
+        EXPECT_NEAR(static_cast<double>(tones[next].frames), frames, period);
+        ++next;
+    }
+    EXPECT_EQ(next, tones.size()) << "more tones than asked for";
+}
+
+TEST_F(TonesTest, OffSoundsNothing) {
+    capture();
+    start({"ABACORA_TONES=off"});
+    subtotal_and_total();
+    back_to_title();
+    program_->type("4");
+    EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
+    EXPECT_FALSE(exists(raw_file())) << "the sound output was opened";
+}
+
+// A configuration without the device, one that does not parse, and a device
+// that fails as it plays (its file takes no byte): the program goes on with
+// silent tones and nothing of the sound library reaches the terminal.
+std::string fault_name(const ::testing::TestParamInfo<std::string>& param) {
+    constexpr std::array<const char*, 3> names{"MissingDevice", "Unparsable", "FailingDevice"};
+    return names[param.index];
+}
+
+class SoundOutputFaultTest : public TonesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SoundOutputFaultTest, TonesAreSilentAndNothingIsPrinted) {
+    configure_alsa(GetParam());
+    start({});
+    subtotal_and_total();
+    std::string output = program_->output();
+    back_to_title();
+    program_->type("4");
+    EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
+    program_->read_rest();
+    output += program_->output();
+    EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+    for (const std::string& tone : {bell_tone("800", "55"), bell_tone("1500", "55")})
+        EXPECT_EQ(output.find(tone), std::string::npos) << "the console bell rang off the console";
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, SoundOutputFaultTest,
+                         ::testing::Values(missing_device_configuration(), "pcm.!default { type\n",
+                                           file_capture_configuration("/dev/full")),
+                         fault_name);
+
+TEST_F(TonesTest, ConsoleBellRingsEachToneOnTheLinuxConsoleWhenAsked) {
+    capture();
+    start({"ABACORA_TONES=console"}, "linux");
+    subtotal_and_total();
+    const std::string& output = program_->output();
+    const auto subtotal = output.find(bell_tone("800", "55"));
+    const auto total = output.find(bell_tone("1500", "55"));
+    ASSERT_NE(subtotal, std::string::npos) << output;
+    ASSERT_NE(total, std::string::npos) << output;
+    EXPECT_LT(subtotal, total);
+    EXPECT_LT(subtotal, output.find("Final"));
+    back_to_title();
+    program_->type("4");
+    EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
+    EXPECT_FALSE(exists(raw_file())) << "the sound output was opened";
+}
+
+TEST_F(TonesTest, WithoutSoundOutputTheLinuxConsoleRingsAndIsSilencedAtAnEndBySignal) {
+    configure_alsa(missing_device_configuration());
+    start({}, "linux");
+    failing_save();
+    // The error tone sounds for 549 ms; the signal comes while it does.
+    program_->send_signal(SIGTERM);
+    const auto status = program_->wait_for_end();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    program_->read_rest();
+    const std::string& output = program_->output();
+    const auto error_tone = output.find(bell_tone("100", "549"));
+    ASSERT_NE(error_tone, std::string::npos) << output;
+    EXPECT_LT(error_tone, output.find("ERROR"));
+    EXPECT_NE(output.find(bell_tone("0", "1"), error_tone), std::string::npos) << output;
+}
+
+TEST_F(TonesTest, AnUnknownSettingIsRefusedWithTheTerminalUntouched) {
+    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path(), {"ABACORA_TONES=loud"});
+    EXPECT_TRUE(ended_with(program.wait_for_end(), 1));
+    program.read_rest();
+    EXPECT_EQ(program.output(), "abacora: ABACORA_TONES is \"loud\"; it takes on, off or console\r\n");
+    EXPECT_TRUE((program.modes().c_lflag & ICANON) && (program.modes().c_lflag & ECHO));
+}
+
+}  // namespace
+}  // namespace abacora::testing
