@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
+
+#include <fcntl.h>
 
 #include "tests/support/processes.h"
 #include "tests/terminal/pty_process.h"
@@ -22,6 +25,19 @@ bool is_stopped(pid_t pid) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Whether the program's standard output, an open file it may share with the
+// shell, is set not to block.
+bool output_does_not_block(pid_t pid) {
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/1");
+    for (std::string field; info >> field;)
+        if (field == "flags:") {
+            int flags = 0;
+            info >> std::oct >> flags;
+            return (flags & O_NONBLOCK) != 0;
+        }
+    return false;
+}
+
 TEST(StopTest, StopGivesTheTerminalBackAndContinuingDrawsTheScreenWhole) {
     TemporaryDirectory directory;
     PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
@@ -35,6 +51,7 @@ TEST(StopTest, StopGivesTheTerminalBackAndContinuingDrawsTheScreenWhole) {
     program.send_signal(SIGTSTP);
     ASSERT_TRUE(within(5, [&] { return is_stopped(program.pid()); })) << "not stopped";
     EXPECT_TRUE(is_cooked(program.modes()));
+    EXPECT_FALSE(output_does_not_block(program.pid()));
     // The terminal's own colours, for the shell.
     EXPECT_TRUE(program.read_until("\x1b[39;49m")) << program.output();
 

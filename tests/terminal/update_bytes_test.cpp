@@ -1,6 +1,7 @@
-// What an update costs on a terminal with 16 colours: a digit typed at a
-// prompt in the usual colours is the digit itself, with no colours set
-// before it nor reset after it.
+// What the screen costs on a terminal with 16 colours: the start sends the
+// title and what sets the terminal up for it, never the alternate screen;
+// a digit typed at a prompt in the usual colours is the digit itself, with
+// no colours set before it nor reset after it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,15 @@ namespace abacora::testing {
 namespace {
 
 constexpr std::size_t most_bytes_of_a_digit = 2;
+constexpr std::size_t most_bytes_to_the_title = 300;
+
+TEST(UpdateBytesTest, TheTitleComesInAtMost300BytesWithoutTheAlternateScreen) {
+    TemporaryDirectory directory;
+    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
+    ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
+    EXPECT_LE(program.output().size(), most_bytes_to_the_title) << program.output();
+    EXPECT_EQ(program.output().find("\x1b[?1049"), std::string::npos) << program.output();
+}
 
 TEST(UpdateBytesTest, ADigitTypedAtThePromptCostsAtMostTwoBytes) {
     TemporaryDirectory directory;
