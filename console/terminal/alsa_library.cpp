@@ -1,8 +1,8 @@
 // The sound library, loaded at the first tone rather than as the program
 // starts: binding its symbols took the dynamic loader longer than all the
-// rest of the start-up's binding, and its pages were a tenth of the
-// program's memory, for a program that may never sound a tone. Each of its
-// functions that the tones call is defined here under its own name and
+// rest of the start-up's binding, and its pages were nearly a tenth of
+// the program's memory, for a program that may never sound a tone. Each of
+// its functions that the tones call is defined here under its own name and
 // passes the call on to the library's, loaded at the first call. Without
 // the library no sound output opens, and the tones go to the console's bell
 // or stay silent, as without a sound card.

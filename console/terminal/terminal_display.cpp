@@ -120,7 +120,7 @@ struct TerminalDisplay::Session {
     // The terminal the program runs on, whose size and modes count.
     int terminal = -1;
     std::optional<termios> shell_modes;
-    // The terminal's modes while the program is stopped.
+    // The program's modes of the terminal, kept while it is stopped.
     std::optional<termios> program_modes;
     // False: drawn in video attributes alone (see monochrome.h).
     bool colours = false;
