@@ -275,10 +275,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const char* type, std::FI
 
     std::unique_ptr<TerminalDisplay> display(new TerminalDisplay(std::move(session)));
     display->ask_to_hold_screen();
+    // With the first screen.
     display->session_->output->add(display->session_->start_state);
-    // What the terminal does not take at once goes with the first screen,
-    // which may wait for it.
-    display->session_->output->send_until(ScreenOutput::Clock::now());
     return display;
 }
 
