@@ -93,9 +93,9 @@ std::optional<std::string> FileNameEncoding::utf8_of_system_name(std::string_vie
     return to_utf8_.convert(system_name);
 }
 
-std::optional<std::string> FileNameEncoding::system_name_of_utf8(std::string_view utf8) {
-    if (is_utf8_) return std::string(utf8);
-    return from_utf8_.convert(utf8);
+std::optional<std::string> FileNameEncoding::system_name_of_utf8(std::string_view utf8_name) {
+    if (is_utf8_) return std::string(utf8_name);
+    return from_utf8_.convert(utf8_name);
 }
 
 FileNameEncoding::Converter::Converter(std::string to, std::string from)

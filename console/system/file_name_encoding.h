@@ -56,7 +56,7 @@ private:
     };
 
     std::optional<std::string> utf8_of_system_name(std::string_view system_name);
-    std::optional<std::string> system_name_of_utf8(std::string_view utf8);
+    std::optional<std::string> system_name_of_utf8(std::string_view utf8_name);
 
     bool is_utf8_;
     Converter to_utf8_;
