@@ -77,7 +77,7 @@ void BM_FirstSamplesAfterTheCall(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         std::remove(raw_file.c_str());
-        TonePlayer player(ToneMode::usual, stdout, false);
+        TonePlayer player(ToneMode::usual, [](std::string_view) {}, false);
         if (!first_tone) {
             player.play(800, one_tick);
             std::this_thread::sleep_for(after_the_tone_before);
@@ -114,7 +114,7 @@ void BM_FirstCall(benchmark::State& state) {
     // process find them read, as a program never does.
     double first = -1;
     for (auto _ : state) {
-        TonePlayer player(ToneMode::usual, stdout, false);
+        TonePlayer player(ToneMode::usual, [](std::string_view) {}, false);
         const auto start = Clock::now();
         player.play(1500, one_tick);
         const double seconds = seconds_since(start);

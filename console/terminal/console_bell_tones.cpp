@@ -38,9 +38,7 @@ void ConsoleBellTones::play(int hertz, double seconds) {
 }
 
 void ConsoleBellTones::send(const std::string& bytes) {
-    if (bytes.empty()) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), out_);
-    std::fflush(out_);
+    if (!bytes.empty()) out_(bytes);
 }
 
 }  // namespace abacora

@@ -6,9 +6,10 @@
 // console, with the console's own bell.
 
 #include <chrono>
-#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/terminal/tones.h"
 
@@ -21,9 +22,11 @@ std::string console_bell_tone(int hertz, double seconds);
 
 class ConsoleBellTones final : public Tones {
 public:
-    // Writes to the terminal through `out`, the stream the screen's output
-    // goes through, so that the bytes keep their place among the screen's.
-    explicit ConsoleBellTones(std::FILE* out) : out_(out) {}
+    // What takes bytes to the terminal: the screen's own output, so that
+    // the bytes keep their place among the screen's and never block.
+    using TerminalOutput = std::function<void(std::string_view)>;
+
+    explicit ConsoleBellTones(TerminalOutput out) : out_(std::move(out)) {}
     // Silences a tone still sounding: the program is at its end.
     ~ConsoleBellTones() override;
     ConsoleBellTones(const ConsoleBellTones&) = delete;
@@ -34,7 +37,7 @@ public:
 private:
     void send(const std::string& bytes);
 
-    std::FILE* out_;
+    TerminalOutput out_;
     std::chrono::steady_clock::time_point sounding_until_{};
 };
 

@@ -419,6 +419,8 @@ void TerminalDisplay::leave_cursor_below() {
     session_->output->add(bytes);
 }
 
+void TerminalDisplay::add_to_output(std::string_view bytes) { session_->output->add(bytes); }
+
 bool TerminalDisplay::cursor_row_is_empty() const {
     for (int column = 0; column < screen_columns; ++column)
         if (shown_[(cursor_row_ - 1) * screen_columns + column].code != ' ') return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/window_size.h"
@@ -45,6 +46,10 @@ public:
     // notice instead.
     bool shows_size_notice() const { return too_small_; }
     void bell();
+    // Bytes of the program's own for the terminal, such as the Linux
+    // console's bell escapes: they go out after the screen's bytes so far,
+    // with the next update (or the end), in the same non-blocking way.
+    void add_to_output(std::string_view bytes);
 
     // Gives the terminal back as the end does, while the program is
     // stopped, and takes it again with the screen drawn whole.

@@ -103,7 +103,9 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
     // The tones end before the display gives the terminal back, so a
     // console bell's silencing goes out while the screen is still drawn.
-    tones_ = std::make_unique<TonePlayer>(*tone_mode, stdout, is_linux_console(std::getenv("TERM")));
+    tones_ = std::make_unique<TonePlayer>(
+        *tone_mode, [this](std::string_view bytes) { display_->add_to_output(bytes); },
+        is_linux_console(std::getenv("TERM")));
     undo_.push([this] { tones_.reset(); });
 }
 

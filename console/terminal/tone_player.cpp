@@ -33,8 +33,8 @@ bool is_linux_console(const char* term) {
     return type == "linux" || type.starts_with("linux-");
 }
 
-TonePlayer::TonePlayer(ToneMode mode, std::FILE* terminal, bool on_linux_console)
-    : mode_(mode), terminal_(terminal), on_linux_console_(on_linux_console) {}
+TonePlayer::TonePlayer(ToneMode mode, ConsoleBellTones::TerminalOutput terminal, bool on_linux_console)
+    : mode_(mode), terminal_(std::move(terminal)), on_linux_console_(on_linux_console) {}
 
 void TonePlayer::play(int hertz, double seconds) {
     if (!chosen_) {

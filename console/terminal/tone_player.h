@@ -3,11 +3,11 @@
 // the machine has: the sound output, else the Linux console's bell, else
 // none, and the tones are silent (the console still keeps their time).
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "console/terminal/console_bell_tones.h"
 #include "console/terminal/tones.h"
 
 namespace abacora {
@@ -30,8 +30,8 @@ bool is_linux_console(const char* term);
 
 class TonePlayer {
 public:
-    // `terminal`: the stream of the screen's output.
-    TonePlayer(ToneMode mode, std::FILE* terminal, bool on_linux_console);
+    // `terminal`: what takes bytes to the terminal with the screen's.
+    TonePlayer(ToneMode mode, ConsoleBellTones::TerminalOutput terminal, bool on_linux_console);
 
     // The first tone that sounds chooses the way, so that a program that
     // sounds none never opens the sound output.
@@ -41,7 +41,7 @@ private:
     void choose_way();
 
     ToneMode mode_;
-    std::FILE* terminal_;
+    ConsoleBellTones::TerminalOutput terminal_;
     bool on_linux_console_;
     bool chosen_ = false;
     std::unique_ptr<Tones> way_;
