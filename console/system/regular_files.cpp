@@ -28,6 +28,10 @@ int open_regular(const std::string& path) {
         [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0 && errno == ENOENT) throw RunError{err::file_not_found};
     if (fd < 0) raise_errno(errno);
+    return regular_or_refused(fd);
+}
+
+int regular_or_refused(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
     ::close(fd);

@@ -12,6 +12,11 @@ namespace abacora {
 
 [[noreturn]] void refuse_as_not_a_file();
 
+// A descriptor just opened without waiting, kept when it is a regular file;
+// anything else put under the name since it was looked at is closed and
+// refused.
+int regular_or_refused(int fd);
+
 // The regular file at `path`, the one a load reads; none when there is no
 // file of that name.
 std::optional<struct stat> existing_file(const std::string& path);

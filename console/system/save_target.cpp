@@ -104,10 +104,7 @@ int SaveTarget::open_file(int access) const {
                              access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     });
     if (fd < 0) raise_errno(errno);
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
-    ::close(fd);
-    refuse_as_not_a_file();
+    return regular_or_refused(fd);
 }
 
 }  // namespace abacora

@@ -7,18 +7,12 @@
 #include "console/data_files.h"
 #include "console/testing/memory_file_system.h"
 #include "console/run_error.h"
+#include "tests/support/run_errors.h"
 
 namespace abacora {
 namespace {
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::error_of;
 
 struct Slot : ::testing::Test {
     MemoryFileSystem disk;

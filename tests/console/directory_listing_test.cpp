@@ -8,18 +8,12 @@
 #include "console/run_error.h"
 #include "console/screen.h"
 #include "console/testing/memory_file_system.h"
+#include "tests/support/run_errors.h"
 
 namespace abacora {
 namespace {
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::error_of;
 
 TEST(Pattern, MatchesWildcardsWithoutRegardToCase) {
     EXPECT_TRUE(matches_pattern("JUNE.DAT", "*.DAT"));

@@ -9,18 +9,12 @@
 #include <string>
 
 #include "console/run_error.h"
+#include "tests/support/run_errors.h"
 
 namespace abacora {
 namespace {
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::error_of;
 
 // ---- Digit strings ----
 

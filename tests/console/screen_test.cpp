@@ -5,20 +5,14 @@
 
 #include "console/run_error.h"
 #include "console/screen.h"
+#include "tests/support/run_errors.h"
 
 namespace abacora {
 namespace {
 
 void place(Screen& s, int row, int column) { s.place_cursor(row, column); }
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::error_of;
 
 // Each case: where the cursor starts, what is printed, where it ends.
 struct PrintCase {

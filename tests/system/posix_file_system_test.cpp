@@ -22,6 +22,7 @@
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/run_errors.h"
 
 namespace abacora {
 namespace {
@@ -30,14 +31,7 @@ namespace fs = std::filesystem;
 using testing::InTempDirectory;
 using testing::ran_again_as_nobody;
 
-int error_of(auto&& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testing::error_of;
 
 // The whole file, read through the file system's reader.
 std::string read_file(FileSystem& disk, const std::string& name) {
