@@ -326,7 +326,7 @@ TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
     // An ordinary user may give a file only a group of its own, and a new
     // file gets the user's own group.
     const std::optional<gid_t> group = another_group_of_mine();
-    ASSERT_TRUE(group) << "the user running the tests must belong to a group besides its own";
+    if (!group) GTEST_SKIP() << "the user running the tests belongs to no group besides its own";
     put("OURS.DAT", "old");
     ASSERT_EQ(::chown("OURS.DAT", static_cast<uid_t>(-1), *group), 0);
     ASSERT_EQ(::chmod("OURS.DAT", 0640), 0);
