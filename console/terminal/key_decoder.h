@@ -37,8 +37,8 @@ public:
 private:
     // A key as poll key returns it: one or two characters.
     struct StoredKey {
-        std::array<char, 2> text{};
-        std::size_t length = 0;
+        std::array<char, 2> text;
+        std::size_t length;
     };
 
     void add_byte(char byte);
@@ -48,8 +48,9 @@ private:
 
     std::string pending_;
     // The waiting keys, a ring of fixed size: keys typed ahead cost no
-    // memory of their own.
-    std::array<StoredKey, most_keys_waiting> waiting_keys_{};
+    // memory of their own. Not cleared, as a slot is written before it is
+    // read: clearing it touched all its pages as the program started.
+    std::array<StoredKey, most_keys_waiting> waiting_keys_;
     std::size_t first_ = 0;
     std::size_t count_ = 0;
 };

@@ -21,6 +21,9 @@ constexpr int first_private_fd = 3;
 // of signals (a resize woke it and is left for the wait for keys): an end
 // signal that comes just before such a wait is seen this late.
 constexpr int recheck_milliseconds = 100;
+// The library's bytes are read from its file in memory this many at a time;
+// most updates take one read.
+constexpr std::size_t library_read_size = 4096;
 
 int milliseconds_until(ScreenOutput::Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ScreenOutput::Clock::now());
@@ -64,7 +67,7 @@ void ScreenOutput::take_flags_again() {
 bool ScreenOutput::capture_library() {
     const int memory = memfd_create("abacora-screen", MFD_CLOEXEC);
     if (memory < 0) return false;
-    captured_ = dup3(memory, fileno(library_), O_CLOEXEC) >= 0;
+    captured_ = fcntl(memory, F_SETFL, O_APPEND) == 0 && dup3(memory, fileno(library_), O_CLOEXEC) >= 0;
     close(memory);
     return captured_;
 }
@@ -112,17 +115,27 @@ void ScreenOutput::send_until(Clock::time_point deadline) {
 }
 
 // The library's bytes so far, moved from its file in memory to the pending
-// bytes.
+// bytes. The file is emptied only when something was read; as it appends,
+// the library's next bytes go at its start again.
 void ScreenOutput::take_library_bytes() {
     if (!captured_) return;
-    const int memory = fileno(library_);
-    const off_t size = lseek(memory, 0, SEEK_CUR);
-    if (size <= 0) return;
+    off_t taken = 0;
+    while (const std::size_t got = read_library_bytes(taken)) {
+        taken += static_cast<off_t>(got);
+        if (got < library_read_size) break;
+    }
+    if (taken > 0) ftruncate(fileno(library_), 0);
+}
+
+// Up to `library_read_size` of the library's bytes from `offset` on, added
+// to the pending bytes; how many.
+std::size_t ScreenOutput::read_library_bytes(off_t offset) {
     const std::size_t start = pending_.size();
-    pending_.resize(start + static_cast<std::size_t>(size));
-    const ssize_t got = pread(memory, pending_.data() + start, static_cast<std::size_t>(size), 0);
-    pending_.resize(start + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (ftruncate(memory, 0) == 0) lseek(memory, 0, SEEK_SET);
+    pending_.resize(start + library_read_size);
+    const ssize_t got = pread(fileno(library_), pending_.data() + start, library_read_size, offset);
+    const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
+    pending_.resize(start + count);
+    return count;
 }
 
 // One write of the pending bytes. `never` when the output has gone (a

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace abacora {
 
 class ScreenOutput {
@@ -52,6 +54,7 @@ public:
 private:
     ScreenOutput(int out, int flags, std::FILE* library);
     void take_library_bytes();
+    std::size_t read_library_bytes(off_t offset);
     enum class Written { some, none, never };
     Written write_some();
 
