@@ -1,10 +1,10 @@
 #pragma once
 // Print commands that the program no longer waits for: each finishes on its
 // own and is collected once it has ended, so that none is left a zombie,
-// however many there are. SIGCHLD only notes that a child has ended, with a
-// byte on a pipe that wakes the terminal's wait; the collecting is done
-// outside the handler, when a print command starts or is finished and
-// whenever that pipe wakes the terminal. Only the commands let go here are
+// however many there are. SIGCHLD only wakes the program's waits
+// (console/system/signal_wake.h); the collecting is done outside the
+// handler, when a print command starts or is finished and whenever the wait
+// for keys is woken. Only the commands let go here are
 // ever collected: any other child of the program is left to its owner.
 
 #include <sys/types.h>
@@ -16,9 +16,5 @@ void add(pid_t pid);
 
 // Collects every command let go that has ended.
 void collect();
-
-// Readable when a child may have ended, until `collect` empties it; -1
-// before the first command is let go.
-int wake_fd();
 
 }  // namespace abacora::let_go_commands

@@ -142,18 +142,16 @@ void TerminalPlatform::sleep_until(double until) {
 // holds back what is typed, as a keyboard whose buffer is full.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
     const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
-    pollfd watched[3] = {
+    pollfd watched[2] = {
         {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
-        {let_go_commands::wake_fd(), POLLIN, 0},
     };
     const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 3, timeout) < 0) {
+    if (poll(watched, 2, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
     if (watched[1].revents != 0) take_signals();
-    if (watched[2].revents != 0) let_go_commands::collect();
     if (watched[0].revents & POLLIN)
         read_terminal();
     else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
@@ -192,8 +190,10 @@ void TerminalPlatform::lose_input() {
     decoder_.time_out();
 }
 
+// A print command let go may have ended too.
 void TerminalPlatform::take_signals() {
     const bool resized = terminal_signals::take_resize();
+    let_go_commands::collect();
     if (!display_) return;
     if (terminal_signals::take_stop())
         stop_until_continued();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "console/system/end_signal.h"
+#include "console/system/signal_wake.h"
 
 namespace abacora::terminal_signals {
 
@@ -25,7 +26,6 @@ constexpr std::array<int, 19> fatal_signals{
 };
 
 // Read and written by the handlers, so plain data only.
-int wake_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stop_asked = 0;
 
@@ -52,29 +52,20 @@ void restore_in_emergency() {
     fcntl(emergency.fd, F_SETFL, emergency.flags);
 }
 
-void wake() {
-    const int saved_errno = errno;
-    const char byte = 0;
-    if (write(wake_pipe[1], &byte, 1) < 0) {
-        // A full pipe already wakes the next wait.
-    }
-    errno = saved_errno;
-}
-
 void on_resize(int) {
     resized = 1;
-    wake();
+    signal_wake::wake();
 }
 
 void on_stop(int) {
     stop_asked = 1;
-    wake();
+    signal_wake::wake();
 }
 
 void on_termination(int signal) {
     if (end_signal::noted() != 0) die_of(signal);
     end_signal::note(signal);
-    wake();
+    signal_wake::wake();
 }
 
 void on_fatal(int signal) { die_of(signal); }
@@ -92,12 +83,7 @@ void handle(int signal, void (*handler)(int), bool restart, UndoStack& undo) {
 }
 
 void open_wake_pipe(UndoStack& undo) {
-    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
-    undo.push([] {
-        close(wake_pipe[0]);
-        close(wake_pipe[1]);
-        wake_pipe[0] = wake_pipe[1] = -1;
-    });
+    if (signal_wake::open()) undo.push(signal_wake::close);
 }
 
 }  // namespace
@@ -125,12 +111,10 @@ void arm_emergency_restore(int fd, const termios& modes, int flags, std::string_
 
 void disarm_emergency_restore() { emergency.armed = 0; }
 
-int wake_fd() { return wake_pipe[0]; }
+int wake_fd() { return signal_wake::fd(); }
 
 bool take_resize() {
-    std::array<char, 64> drained;
-    while (read(wake_pipe[0], drained.data(), drained.size()) > 0) {
-    }
+    signal_wake::drain();
     const bool was_resized = resized != 0;
     resized = 0;
     return was_resized;
