@@ -22,7 +22,7 @@ constexpr std::size_t longest_utf8_character = 4;
 // lacks, so it goes by its bytes anyway.
 constexpr std::size_t widest_growth = 4;
 constexpr char32_t first_beyond_ascii = 0x80;
-constexpr int first_code_beyond_ascii = 0x80;
+constexpr std::uint8_t delete_code = 127;
 
 const auto no_converter = reinterpret_cast<iconv_t>(-1);
 
@@ -39,9 +39,10 @@ std::string utf8_of_program_name(std::string_view name) {
 // is the byte 127 of ASCII.
 std::optional<char> code_in_name(char32_t character) {
     if (character < first_beyond_ascii) return static_cast<char>(character);
-    for (int code = first_code_beyond_ascii; code < 256; ++code)
-        if (code_page_437_as_converted[code] == character) return static_cast<char>(code);
-    return std::nullopt;
+    if (character == glyph_of(delete_code)) return std::nullopt;
+    const std::optional<std::uint8_t> code = code_of(character);
+    if (!code) return std::nullopt;
+    return static_cast<char>(*code);
 }
 
 // The first character of well-formed UTF-8 and its length; UTF-8 is made

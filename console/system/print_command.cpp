@@ -12,6 +12,7 @@
 #include <csignal>
 #include <utility>
 
+#include "console/system/blocking.h"
 #include "console/system/broken_pipe.h"
 #include "console/system/end_signal.h"
 #include "console/system/let_go_commands.h"
@@ -34,11 +35,6 @@ constexpr std::size_t read_size = 16 * 1024;
 void close_descriptor(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
-}
-
-bool set_not_blocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 // The command's standard input from `input`, its output to /dev/null, its
@@ -104,7 +100,7 @@ std::unique_ptr<PrintCommand> PrintCommand::start(const std::string& command) {
         close_pipe(input);
         return nullptr;
     }
-    const pid_t pid = set_not_blocking(input[1]) && set_not_blocking(errors[0])
+    const pid_t pid = set_blocking(input[1], false) && set_blocking(errors[0], false)
                           ? spawn_shell(command, input[0], errors[1])
                           : -1;
     ::close(input[0]);

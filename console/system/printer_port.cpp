@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "console/system/blocking.h"
 #include "console/system/broken_pipe.h"
 #include "console/system/end_signal.h"
 #include "console/system/print_command.h"
@@ -43,11 +44,6 @@ int open_without_waiting(const std::string& path, int flags) {
         [&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, new_file_mode); });
 }
 
-bool stop_not_blocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
 // A device, a FIFO or a file, appended to. A device that is not there is a
 // fault, never a new file in the device directory.
 class PathPrinterPort final : public PrinterPort {
@@ -61,7 +57,7 @@ public:
         int flags = O_WRONLY | O_APPEND;
         if (!path_.starts_with(device_directory)) flags |= O_CREAT;
         fd_ = open_without_waiting(path_, flags);
-        if (fd_ < 0 || !stop_not_blocking(fd_)) {
+        if (fd_ < 0 || !set_blocking(fd_, true)) {
             let_go();
             device_fault();
         }
