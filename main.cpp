@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/system/posix_file_system.h"
-#include "console/system/printer_port.h"
-#include "console/terminal/terminal_platform.h"
+#include "system/files/posix_file_system.h"
+#include "system/process/printer_port.h"
+#include "terminal/terminal_platform.h"
 #include "program/command_line.h"
 #include "program/data_file_export.h"
 #include "program/startup.h"

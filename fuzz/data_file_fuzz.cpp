@@ -22,7 +22,7 @@
 #include <string>
 
 #include "console/data_files.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "console/run_error.h"
 
 namespace {

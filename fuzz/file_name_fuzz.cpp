@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/system/file_name_encoding.h"
+#include "system/files/file_name_encoding.h"
 
 namespace {
 

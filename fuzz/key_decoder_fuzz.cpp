@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/testing/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "console/line_input.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "console/run_error.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/memory_printer_port.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "console/system/posix_file_system.h"
+#include "system/files/posix_file_system.h"
 
 namespace abacora {
 

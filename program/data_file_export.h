@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bank/ledger_export.h"
-#include "console/system/file_name_encoding.h"
+#include "system/files/file_name_encoding.h"
 
 namespace abacora {
 

@@ -40,10 +40,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/testing/headless_platform.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/headless_platform.h"
+#include "testing/memory_file_system.h"
 #include "console/number_forms.h"
-#include "console/system/printer_port.h"
+#include "system/process/printer_port.h"
 #include "program/startup.h"
 
 namespace abacora {

@@ -17,7 +17,7 @@
 
 #include "console/screen.h"
 #include "console/code_page.h"
-#include "console/terminal/screen_diff.h"
+#include "terminal/screen_diff.h"
 #include "tests/support/program_run.h"
 #include "tests/terminal/pty_process.h"
 

@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-#include "console/terminal/tone_player.h"
+#include "sound/tone_player.h"
 #include "tests/terminal/captured_tones.h"
 #include "tests/terminal/pty_process.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bank/ledger_export.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace abacora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bank/ledger_file_format.h"
-#include "console/testing/memory_file_system.h"
-#include "console/system/posix_file_system.h"
+#include "testing/memory_file_system.h"
+#include "system/files/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/temp_directory.h"
 

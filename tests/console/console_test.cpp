@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/testing/headless_platform.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/headless_platform.h"
+#include "testing/memory_file_system.h"
 #include "console/run_error.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/memory_printer_port.h"
 
 namespace abacora {
 namespace {

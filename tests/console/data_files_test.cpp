@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/data_files.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/run_errors.h"
 

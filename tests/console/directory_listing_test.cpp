@@ -7,7 +7,7 @@
 #include "console/file_names.h"
 #include "console/run_error.h"
 #include "console/screen.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "tests/support/run_errors.h"
 
 namespace abacora {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/testing/headless_platform.h"
-#include "console/testing/memory_file_system.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/headless_platform.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_printer_port.h"
 
 namespace abacora {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/printer.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/memory_printer_port.h"
 #include "console/run_error.h"
 
 namespace abacora {

@@ -12,14 +12,16 @@ cd "$source_dir"
 # folder: the project folders its files may include from (its own included).
 declare -A may_include=(
   [console]="console"
-  [console/system]="console console/system"
-  [console/terminal]="console console/system console/terminal"
-  [console/testing]="console console/testing"
+  [system/process]="console system/process"
+  [system/files]="console system/process system/files"
+  [sound]="console sound"
+  [terminal]="console system/process sound terminal"
+  [testing]="console testing"
   [shell]="console shell"
   [recall_adder]="console shell recall_adder"
   [column_adder]="console shell column_adder"
   [bank]="console shell bank"
-  [program]="console console/system shell recall_adder column_adder bank program"
+  [program]="console system/process system/files shell recall_adder column_adder bank program"
 )
 
 failures=0

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/testing/headless_platform.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/headless_platform.h"
+#include "testing/memory_file_system.h"
 #include "console/printer.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/memory_printer_port.h"
 #include "program/startup.h"
 #include "tests/support/screen_rows.h"
 

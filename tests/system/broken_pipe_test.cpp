@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "console/system/broken_pipe.h"
+#include "system/process/broken_pipe.h"
 
 namespace abacora {
 namespace {

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-#include "console/system/file_name_encoding.h"
+#include "system/files/file_name_encoding.h"
 
 namespace abacora {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/data_files.h"
-#include "console/system/posix_file_system.h"
+#include "system/files/posix_file_system.h"
 #include "tests/support/temp_directory.h"
 
 namespace abacora {

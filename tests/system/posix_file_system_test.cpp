@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "console/data_files.h"
-#include "console/system/file_errors.h"
-#include "console/system/open_file.h"
-#include "console/system/posix_file_system.h"
+#include "system/files/file_errors.h"
+#include "system/files/open_file.h"
+#include "system/files/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
 #include "tests/support/temp_directory.h"

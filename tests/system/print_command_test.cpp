@@ -15,9 +15,9 @@
 #include <map>
 #include <string>
 
-#include "console/system/error_tail.h"
-#include "console/system/let_go_commands.h"
-#include "console/system/print_command.h"
+#include "system/process/error_tail.h"
+#include "system/process/let_go_commands.h"
+#include "system/process/print_command.h"
 #include "tests/support/processes.h"
 
 namespace abacora {

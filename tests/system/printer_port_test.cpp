@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/printer.h"
-#include "console/system/printer_port.h"
+#include "system/process/printer_port.h"
 #include "console/run_error.h"
 
 namespace abacora {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "console/terminal/alsa_tones.h"
+#include "sound/alsa_tones.h"
 #include "tests/support/processes.h"
 #include "tests/terminal/captured_tones.h"
 #include "tests/terminal/pty_process.h"

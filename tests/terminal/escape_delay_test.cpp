@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/terminal/escape_delay.h"
+#include "terminal/escape_delay.h"
 
 namespace abacora {
 namespace {

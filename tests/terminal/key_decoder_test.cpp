@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/code_page.h"
-#include "console/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace abacora {
 namespace {

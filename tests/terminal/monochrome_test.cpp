@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/terminal/monochrome.h"
+#include "terminal/monochrome.h"
 
 namespace abacora {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/screen_diff.h"
+#include "terminal/screen_diff.h"
 
 namespace abacora {
 namespace {

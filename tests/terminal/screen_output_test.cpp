@@ -1,7 +1,7 @@
 // The library's bytes, written into the file in memory, leave in order with
 // the program's own, each once, however many there are.
 
-#include "console/terminal/screen_output.h"
+#include "terminal/screen_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "console/terminal/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/console_bell_tones.h"
-#include "console/terminal/square_wave.h"
-#include "console/terminal/tone_player.h"
+#include "sound/console_bell_tones.h"
+#include "sound/square_wave.h"
+#include "sound/tone_player.h"
 #include "tests/terminal/captured_tones.h"
 
 namespace abacora::testing {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "console/terminal/undo_stack.h"
+#include "terminal/undo_stack.h"
 
 namespace abacora {
 namespace {

@@ -42,10 +42,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/testing/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "console/platform.h"
 #include "console/printer.h"
-#include "console/testing/memory_printer_port.h"
+#include "testing/memory_printer_port.h"
 #include "program/startup.h"
 #include "tests/support/program_run.h"
 

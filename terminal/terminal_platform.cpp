@@ -1,0 +1,245 @@
+#include "terminal/terminal_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/keys.h"
+#include "system/process/end_signal.h"
+#include "system/process/let_go_commands.h"
+#include "terminal/escape_delay.h"
+#include "terminal/screen_diff.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminal_type.h"
+
+namespace abacora {
+
+namespace {
+
+constexpr int input_fd = STDIN_FILENO;
+constexpr int output_fd = STDOUT_FILENO;
+constexpr std::size_t read_size = 256;
+
+double seconds_of(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
+
+// The terminal speaks UTF-8; the library writes wide characters in the
+// encoding of the character-type locale, so that must be UTF-8 too. Only the
+// character type changes: numbers keep their C forms.
+void use_utf8_characters() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// NO_COLOR set to anything but the empty text asks every program to draw
+// without colours.
+bool no_colour_asked() {
+    const char* setting = std::getenv("NO_COLOR");
+    return setting != nullptr && *setting != '\0';
+}
+
+// The terminal whose modes the display sets: standard output, or standard
+// input when the output goes elsewhere (a pipe, a file).
+int modes_fd() { return isatty(output_fd) ? output_fd : input_fd; }
+
+// Why the program cannot run on this terminal, "" when it can. Nothing has
+// been sent to the terminal yet.
+std::string why_terminal_is_unusable() {
+    if (!isatty(input_fd)) return "standard input is not a terminal";
+    const std::string why = why_terminal_type_is_unusable(nullptr, modes_fd());
+    if (why.empty()) return why;
+    const char* type = std::getenv("TERM");
+    return "the terminal type \"" + std::string(type ? type : "") + "\" " + why;
+}
+
+int milliseconds_until(double deadline, double now) {
+    const double milliseconds = std::ceil((deadline - now) * 1000);
+    if (milliseconds <= 0) return 0;
+    return milliseconds >= INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::getenv("ESCDELAY"))) {
+    if (const std::string why = why_terminal_is_unusable(); !why.empty()) {
+        std::fprintf(stderr, "abacora: %s\n", why.c_str());
+        return;
+    }
+    const char* tone_setting = std::getenv("ABACORA_TONES");
+    const std::optional<ToneMode> tone_mode = tone_mode_from(tone_setting);
+    if (!tone_mode) {
+        std::fprintf(stderr, "abacora: %s\n", why_tone_setting_is_refused(tone_setting).c_str());
+        return;
+    }
+    use_utf8_characters();
+    termios shell_modes{};
+    const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
+    const int shell_flags = fcntl(modes_fd(), F_GETFL);
+    terminal_signals::install(undo_);
+    display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
+    if (!display_) {
+        std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
+        return;
+    }
+    // The emergency restore stays armed while the display gives the terminal
+    // back, which may wait a moment for a terminal that takes nothing.
+    undo_.push([this] {
+        display_.reset();
+        terminal_signals::disarm_emergency_restore();
+    });
+    if (has_modes && shell_flags >= 0)
+        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
+    // The tones end before the display gives the terminal back, so a
+    // console bell's silencing goes out while the screen is still drawn.
+    tones_ = std::make_unique<TonePlayer>(
+        *tone_mode, [this](std::string_view bytes) { display_->add_to_output(bytes); },
+        is_linux_console(std::getenv("TERM")));
+    undo_.push([this] { tones_.reset(); });
+}
+
+TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
+
+void TerminalPlatform::close() {
+    undo_.undo_all();
+    if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
+}
+
+std::string TerminalPlatform::take_key() {
+    if (end_signal::noted() != 0) return {};
+    if (!decoder_.has_key() && !input_lost_) take_input(now());
+    return decoder_.take_key();
+}
+
+bool TerminalPlatform::wait_for_key(std::optional<double> until) {
+    for (;;) {
+        if (end_signal::noted() != 0) return false;
+        if (decoder_.has_key()) return true;
+        if (input_lost_) return false;
+        if (until && now() >= *until) return true;
+        std::optional<double> deadline = until;
+        if (const auto escape = escape_deadline()) deadline = deadline ? std::min(*deadline, *escape) : *escape;
+        take_input(deadline);
+    }
+}
+
+void TerminalPlatform::sleep_until(double until) {
+    while (end_signal::noted() == 0 && now() < until) take_input(until);
+}
+
+// While the decoder has no room for more keys the terminal is not read: it
+// holds back what is typed, as a keyboard whose buffer is full.
+void TerminalPlatform::take_input(std::optional<double> deadline) {
+    const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
+    pollfd watched[2] = {
+        {reading ? input_fd : -1, POLLIN, 0},
+        {terminal_signals::wake_fd(), POLLIN, 0},
+    };
+    const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
+    if (poll(watched, 2, timeout) < 0) {
+        if (errno != EINTR) lose_input();
+        return;
+    }
+    if (watched[1].revents != 0) take_signals();
+    if (watched[0].revents & POLLIN)
+        read_terminal();
+    else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+        lose_input();
+    if (const auto escape = escape_deadline(); escape && now() >= *escape) decoder_.time_out();
+}
+
+void TerminalPlatform::read_terminal() {
+    const bool blind = typing_blind();
+    char bytes[read_size];
+    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    if (count > 0 && blind) {
+        take_blind_keys({bytes, static_cast<std::size_t>(count)});
+    } else if (count > 0) {
+        decoder_.add({bytes, static_cast<std::size_t>(count)});
+        last_byte_at_ = now();
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        lose_input();
+    }
+}
+
+// Keys typed while the notice hides the screen are typed blind.
+bool TerminalPlatform::typing_blind() const { return display_ && display_->shows_size_notice(); }
+
+// A key typed blind is dropped, as its meaning cannot be seen. Only Ctrl+C
+// counts: it ends the program at once, as an interrupt from the terminal
+// would, since the break notice could not be read either.
+void TerminalPlatform::take_blind_keys(std::string_view bytes) {
+    if (bytes.find(key_character::ctrl_c) != std::string_view::npos) end_signal::note(SIGINT);
+}
+
+// The terminal went away (end of input, hang-up, a read error): no key can
+// come any more, except one the decoder still holds.
+void TerminalPlatform::lose_input() {
+    input_lost_ = true;
+    decoder_.time_out();
+}
+
+// A print command let go may have ended too.
+void TerminalPlatform::take_signals() {
+    const bool resized = terminal_signals::take_resize();
+    let_go_commands::collect();
+    if (!display_) return;
+    if (terminal_signals::take_stop())
+        stop_until_continued();
+    else if (resized)
+        display_->resize();
+}
+
+// The terminal's size may change while the program is stopped; taking the
+// terminal again reads it.
+void TerminalPlatform::stop_until_continued() {
+    display_->give_terminal_back();
+    terminal_signals::stop_until_continued();
+    display_->take_terminal_again();
+}
+
+// The rest of a sequence may be held back in the terminal while the decoder
+// has no room, so the delay only runs while the terminal is read.
+std::optional<double> TerminalPlatform::escape_deadline() const {
+    if (!decoder_.waiting() || decoder_.room() == 0) return std::nullopt;
+    return last_byte_at_ + escape_delay_;
+}
+
+double TerminalPlatform::now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return seconds_of(t);
+}
+
+TimeOfDay TerminalPlatform::time_of_day() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::tm local{};
+    localtime_r(&t.tv_sec, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(t.tv_nsec / 10'000'000)};
+}
+
+void TerminalPlatform::bell() {
+    if (display_) display_->bell();
+}
+
+void TerminalPlatform::sound(int hertz, double seconds) {
+    if (tones_) tones_->play(hertz, seconds);
+}
+
+void TerminalPlatform::show(const Screen& screen) {
+    if (display_) display_->show(screen.cells(), screen.row(), screen.column());
+}
+
+}  // namespace abacora
