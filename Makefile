@@ -26,7 +26,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program is built to run it, not every test and benchmark.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target abacora
 	$(abspath $(BUILD))/abacora
 
 test: build

@@ -20,6 +20,8 @@ constexpr std::string_view help_text =
     "six-column adder whose sheet is printed by copying the screen, and a bank\n"
     "statement reconciliation that keeps its ledgers in *.DAT files in the\n"
     "current directory. Everything after the start is done from the keyboard.\n"
+    "A menu takes its choice as one key, or as a number and Enter after \"?\".\n"
+    "Each tool's menu leads back to the main menu, where 4 ends the program.\n"
     "\n"
     "      --export FILE  write the ledger of the data file FILE as CSV on\n"
     "                     standard output and exit; it needs no terminal\n"

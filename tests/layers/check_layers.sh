@@ -1,30 +1,52 @@
 #!/usr/bin/env bash
-# The layers of the program, lowest first, and what each may include of the
-# project: no include runs from a lower layer to a higher one. The console's
-# model library must also link nothing of the operating system beyond the C
-# library's text and number routines.
-#   check_layers.sh SOURCE_DIR LIBCONSOLE
+# The layers of the program as their links make them (LAYERS: a line for
+# each library, its folder and the folders of the libraries it links). A
+# folder may include from its own folder and from the folders of the
+# libraries it reaches through its links; a library that reaches itself
+# through them breaks the layering. The console's model must also link
+# nothing of the operating system beyond the C library's text and number
+# routines.
+#   check_layers.sh SOURCE_DIR LAYERS LIBCONSOLE
 set -euo pipefail
 source_dir=$1
-model_library=$2
+layers=$2
+model_library=$3
 cd "$source_dir"
 
-# folder: the project folders its files may include from (its own included).
-declare -A may_include=(
-  [console]="console"
-  [system/process]="console system/process"
-  [system/files]="console system/process system/files"
-  [sound]="console sound"
-  [terminal]="console system/process sound terminal"
-  [testing]="console testing"
-  [shell]="console shell"
-  [recall_adder]="console shell recall_adder"
-  [column_adder]="console shell column_adder"
-  [bank]="console shell bank"
-  [program]="console system/process system/files shell recall_adder column_adder bank program"
-)
+declare -A links=()
+while read -r folder linked; do
+  links[$folder]=$linked
+done <"$layers"
 
 failures=0
+
+# reached FOLDER: every folder that FOLDER's links reach, directly or not.
+reached() {
+  local -A seen=()
+  local waiting=(${links[$1]:-}) next
+  while ((${#waiting[@]} > 0)); do
+    next=${waiting[0]}
+    waiting=("${waiting[@]:1}")
+    [[ -n ${seen[$next]:-} ]] && continue
+    seen[$next]=1
+    waiting+=(${links[$next]:-})
+  done
+  echo "${!seen[@]}"
+}
+
+# folder: the project folders its files may include from (its own included).
+declare -A may_include=()
+for folder in "${!links[@]}"; do
+  reach=$(reached "$folder")
+  for other in $reach; do
+    if [[ $other == "$folder" ]]; then
+      echo "$folder reaches itself through its links"
+      failures=$((failures + 1))
+    fi
+  done
+  may_include[$folder]="$folder $reach"
+done
+
 for folder in "${!may_include[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [[ -e $file ]] || continue

@@ -33,7 +33,8 @@ TEST(CommandLine, HelpShowsUsageOptionsAndEnvironmentOnStandardOutput) {
     EXPECT_EQ(answer.errors, "");
     EXPECT_TRUE(answer.output.starts_with("Usage: abacora [OPTION]\n")) << answer.output;
     for (std::string_view part :
-         {"--export FILE", "--help", "--version", "ABACORA_PRINTER", "ABACORA_TONES", "ESCDELAY", "NO_COLOR", "*.DAT"})
+         {"--export FILE", "--help", "--version", "ABACORA_PRINTER", "ABACORA_TONES", "ESCDELAY", "NO_COLOR", "*.DAT",
+          "4 ends the program"})
         EXPECT_TRUE(contains(answer.output, part)) << part;
     EXPECT_TRUE(answer.output.ends_with("\n"));
 }
