@@ -27,10 +27,10 @@ void clear_for_restart(Program& program) {
     program.console.select_text_mode();
     program.screen().clear();
     draw_title_screen(program.screen());
-    key_wait(program);
-    if (program.last_key == "2") run_column_adder(program);
-    if (program.last_key == "3") run_bank(program);
-    if (program.last_key == "4") program.console.end_program();
+    const Key key = key_wait(program);
+    if (key == Key{'2'}) run_column_adder(program);
+    if (key == Key{'3'}) run_bank(program);
+    if (key == Key{'4'}) program.console.end_program();
     run_recall_adder(program);
 }
 
