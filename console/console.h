@@ -26,9 +26,6 @@ public:
     DataFiles& files() { return files_; }
     FileSystem& file_system() { return file_system_; }
 
-    // The 80 by 25 colour text mode is the only mode, so this changes nothing.
-    void select_text_mode() {}
-
     // Keys: poll without waiting (none when none is waiting), or wait for
     // one. Each first sends what is waiting for the printer; waiting shows
     // the screen too. When no key can come any more the program ends. Ctrl+C
