@@ -14,12 +14,15 @@ namespace abacora {
 
 namespace {
 
+// The key that ends the scan and goes back to the option menu.
+constexpr Key leave_key{'/'};
+
 // Codes of the keys the scan answers to: an extended key counts by its scan
 // code, so the capitals H, P, K and M move the scan as the cursor keys do.
 namespace key_code {
 constexpr int erase = '*';
 constexpr int correct = '.';
-constexpr int leave = '/';
+constexpr int leave = leave_key.character();
 }  // namespace key_code
 
 struct Move {
@@ -45,9 +48,8 @@ constexpr std::string_view scan_heading = "ENTRY     CHEQUE/CREDIT      AMOUNT";
 constexpr std::string_view reference_question = "Enter Cheque No. or C for Credit  ";
 constexpr std::string_view amount_question = "Enter Cheque or Credit amount  ";
 
-int code_of(const std::string& key) {
-    if (key.empty()) return 0;
-    return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
+int code_of(Key key) {
+    return key.is_extended() ? code_of(key.scan_code()) : static_cast<unsigned char>(key.character());
 }
 
 float step_for(int code) {
@@ -129,15 +131,16 @@ void take_key(Program& program, Ledger& ledger, float& position, int code) {
     position = candidate;
 }
 
-// Scans until "." or "/" (or an extended key with the same code).
-void scan_ledger(Program& program, Ledger& ledger, float& position) {
+// Scans until "." or "/" (or an extended key with the same code); returns
+// the key that ended the scan.
+Key scan_ledger(Program& program, Ledger& ledger, float& position) {
     Section section(program, sections::amend_scan);
-    int code = 0;
-    while (code != key_code::correct && code != key_code::leave) {
+    for (;;) {
         show_entry(program, ledger, position);
-        key_wait(program);
-        code = code_of(program.last_key);
+        const Key key = key_wait(program);
+        const int code = code_of(key);
         take_key(program, ledger, position, code);
+        if (code == key_code::correct || code == key_code::leave) return key;
     }
 }
 
@@ -175,11 +178,10 @@ void amend_and_erase(Program& program, BankState& bank) {
     Section section(program, sections::amend);
     Ledger& ledger = bank.ledger;
     float position = ask_entry_number(program, ledger.entry_count);
-    for (;;) {
-        scan_ledger(program, ledger, position);
-        if (program.last_key == "/") return;
+    // Only "/" itself leaves: an extended key with its code ends the scan
+    // but leads to the correction.
+    while (scan_ledger(program, ledger, position) != leave_key)
         correct_entry(program, ledger, whole_number(position));
-    }
 }
 
 }  // namespace abacora

@@ -11,7 +11,6 @@ void run_bank(Program& program) {
     Section section(program, sections::bank_start);
     state_reset(program);
     BankState bank;
-    program.console.select_text_mode();
     bank.current_file_name = "None";
     for (;;) run_option_menu(program, bank);
 }

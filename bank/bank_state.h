@@ -1,6 +1,6 @@
 #pragma once
-// What the whole bank tool shares: the ledger, the balance rule, the current
-// file name and the option number.
+// What the whole bank tool shares: the ledger, the balance rule and the
+// current file name.
 
 #include <array>
 #include <string>
@@ -44,8 +44,6 @@ struct BankState {
     std::string current_file_name = "None";
     // The answer to the file-name question, without ".DAT".
     std::string typed_file_name;
-    // The option being run; the ledger listing tells 4 from 5 by it.
-    float option_number = 0;
     float balance = 0;
 };
 

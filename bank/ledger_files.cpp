@@ -113,8 +113,7 @@ void offer_save_before_loading(Program& program, BankState& bank) {
     screen.line_end();
     screen.line_end();
     screen.text("DO YOU WISH TO SAVE CURRENT DATA BEFORE LOADING IN NEW DATA (Y/N)?", End::line);
-    key_pause(program);
-    if (keys::is_letter(program.last_key, 'Y'))
+    if (keys::is_letter(key_pause(program), 'Y'))
         continue_after_printer_fault(program, [&] { save_ledger(program, bank); });
 }
 

@@ -11,8 +11,6 @@ namespace abacora {
 
 namespace {
 
-constexpr float printout_option = 5;
-
 // The heading row stays put on row 1 while the entries scroll below it.
 constexpr int entries_top_row = 2;
 constexpr int entries_per_page = 22;
@@ -44,10 +42,10 @@ void entry_line(PrintTarget& target, int reference_column, int n, const Ledger& 
     target.masked(money_mask, balance, End::line);
 }
 
-void list_entries(Program& program, BankState& bank) {
+void list_entries(Program& program, BankState& bank, ListingDestination destination) {
     Screen& screen = program.screen();
     Printer& printer = program.console.printer();
-    const bool printing = bank.option_number == printout_option;
+    const bool printing = destination == ListingDestination::screen_and_printer;
     const Ledger& ledger = bank.ledger;
 
     if (printing) {
@@ -79,12 +77,12 @@ void list_entries(Program& program, BankState& bank) {
 
 }  // namespace
 
-void list_ledger(Program& program, BankState& bank) {
+void list_ledger(Program& program, BankState& bank, ListingDestination destination) {
     Section section(program, sections::ledger_listing);
     // A printer fault abandons the listing where it stood; either way the
     // viewport must be the whole screen again before the option menu, whose
     // new entries ask their question on row 1.
-    continue_after_printer_fault(program, [&] { list_entries(program, bank); });
+    continue_after_printer_fault(program, [&] { list_entries(program, bank, destination); });
     program.screen().reset_viewport();
 }
 

@@ -6,6 +6,10 @@
 
 namespace abacora {
 
-void list_ledger(Program& program, BankState& bank);
+// Where the listing goes: the screen alone (the preview), or the screen and
+// the printer (the printout).
+enum class ListingDestination { screen, screen_and_printer };
+
+void list_ledger(Program& program, BankState& bank, ListingDestination destination);
 
 }  // namespace abacora

@@ -22,6 +22,7 @@ constexpr int first_option = 1;
 constexpr int last_option = 7;
 // The hidden option that stops the program; it is not among the menu lines.
 constexpr float stop_option = 99;
+constexpr float printout_option = 5;
 constexpr int stop_line_label = 1500;
 
 constexpr std::array<std::string_view, last_option> option_lines = {
@@ -83,8 +84,16 @@ int chosen_option(float answer) {
     return option >= first_option && option <= last_option ? option : 0;
 }
 
-void run_option(Program& program, BankState& bank, int option) {
-    switch (option) {
+// Only the answer 5 itself prints the listing: an answer that is 5 only
+// as its nearest whole number, such as 5.4, chooses the listing but shows
+// it on the screen alone, as the preview does.
+ListingDestination listing_destination(float answer) {
+    return answer == printout_option ? ListingDestination::screen_and_printer
+                                     : ListingDestination::screen;
+}
+
+void run_option(Program& program, BankState& bank, float answer) {
+    switch (chosen_option(answer)) {
         case 1: new_entries(program, bank); break;
         case 2: load_ledger(program, bank); break;
         case 3:
@@ -92,7 +101,7 @@ void run_option(Program& program, BankState& bank, int option) {
             continue_after_printer_fault(program, [&] { save_ledger(program, bank); });
             break;
         case 4:
-        case 5: list_ledger(program, bank); break;
+        case 5: list_ledger(program, bank, listing_destination(answer)); break;
         case 6: amend_and_erase(program, bank); break;
         case 7: abort_or_restart(program, bank); break;
         default: break;
@@ -109,19 +118,19 @@ void run_option_menu(Program& program, BankState& bank) {
     draw_option_menu(screen, bank);
     program.console.tone(menu_tone_hertz, menu_tone_ticks);
     screen.place_cursor(question_row, question_column);
-    bank.option_number = read_number_item(program.console, "");
+    float answer = read_number_item(program.console, "");
 
     screen.clear();
-    if (bank.option_number == stop_option) {
+    if (answer == stop_option) {
         close_all_files(program);
         screen.clear();
         program.console.stop_program(stop_line_label);
     }
-    if (bank.ledger.entry_count == 0 && needs_entries(bank.option_number)) {
+    if (bank.ledger.entry_count == 0 && needs_entries(answer)) {
         refuse_on_empty_ledger(program);
-        bank.option_number = 0;
+        answer = 0;
     }
-    run_option(program, bank, chosen_option(bank.option_number));
+    run_option(program, bank, answer);
 }
 
 }  // namespace abacora

@@ -1,6 +1,6 @@
 #include "column_adder/sheet_menu.h"
 
-#include <string>
+#include <optional>
 
 #include "column_adder/screen_printout.h"
 #include "column_adder/sheet_totals.h"
@@ -32,15 +32,15 @@ enum class MenuChoice { new_sheet, printed };
 MenuChoice take_menu_keys(Program& program, const Sheet& sheet) {
     Section section(program, sections::sheet_menu_keys);
     for (;;) {
-        const std::string menu_key = program.console.poll_key();
-        if (menu_key.empty()) {
+        const std::optional<Key> menu_key = program.console.poll_key();
+        if (!menu_key) {
             program.console.idle();
-        } else if (keys::is_letter(menu_key, 'S')) {
+        } else if (keys::is_letter(*menu_key, 'S')) {
             restart();
-        } else if (keys::is_letter(menu_key, 'P')) {
+        } else if (keys::is_letter(*menu_key, 'P')) {
             if (continue_after_printer_fault(program, [&] { print_screen(program, sheet); }))
                 return MenuChoice::printed;
-        } else if (keys::is_letter(menu_key, 'R')) {
+        } else if (keys::is_letter(*menu_key, 'R')) {
             return MenuChoice::new_sheet;
         }
     }

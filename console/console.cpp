@@ -25,27 +25,26 @@ std::string hex4(int value) {
 Console::Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system)
     : platform_(platform), printer_(printer_port), file_system_(file_system), files_(file_system) {}
 
-std::string Console::take_key() {
+std::optional<Key> Console::take_key() {
     printer_.flush();
     return platform_.take_key();
 }
 
-std::string Console::poll_key() {
-    std::string key = take_key();
+std::optional<Key> Console::poll_key() {
+    const std::optional<Key> key = take_key();
     if (key == keys::ctrl_c) break_program();
     return key;
 }
 
-std::string Console::wait_key() {
-    std::string key = wait_key_or_ctrl_c();
+Key Console::wait_key() {
+    const Key key = wait_key_or_ctrl_c();
     if (key == keys::ctrl_c) break_program();
     return key;
 }
 
-std::string Console::wait_key_or_ctrl_c() {
+Key Console::wait_key_or_ctrl_c() {
     for (;;) {
-        std::string key = take_key();
-        if (!key.empty()) return key;
+        if (const std::optional<Key> key = take_key()) return *key;
         idle();
     }
 }
@@ -61,7 +60,7 @@ void Console::idle() {
 }
 
 void Console::flush_keys() {
-    while (!platform_.take_key().empty()) {
+    while (platform_.take_key()) {
     }
 }
 

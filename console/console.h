@@ -4,8 +4,6 @@
 // printed character and file of the program passes through here.
 
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "console/data_files.h"
 #include "console/keys.h"
@@ -28,20 +26,17 @@ public:
     DataFiles& files() { return files_; }
     FileSystem& file_system() { return file_system_; }
 
-    // The 80 by 25 colour text mode is the only mode, so this changes nothing.
-    void select_text_mode() {}
-
-    // Keys: poll without waiting ("" when none), or wait for one. Each
-    // first sends what is waiting for the printer; waiting shows the screen
-    // too. When no key can come any more the program ends. Ctrl+C is no key
-    // here: wherever the program asks for a key it ends the program with
-    // the break notice.
-    std::string poll_key();
-    std::string wait_key();
+    // Keys: poll without waiting (none when none is waiting), or wait for
+    // one. Each first sends what is waiting for the printer; waiting shows
+    // the screen too. When no key can come any more the program ends. Ctrl+C
+    // is no key here: wherever the program asks for a key it ends the
+    // program with the break notice.
+    std::optional<Key> poll_key();
+    Key wait_key();
     // Waits as wait_key does but hands Ctrl+C back as a key: for the line
     // editor, which puts the cursor after its line before the break notice,
     // and for the notices' own waits, which any key ends.
-    std::string wait_key_or_ctrl_c();
+    Key wait_key_or_ctrl_c();
     // Waits until a key is typed, without taking it: for loops that poll.
     void idle();
     void flush_keys();
@@ -69,7 +64,7 @@ public:
     [[noreturn]] void fatal_error(int error_number, int line_label);
 
 private:
-    std::string take_key();
+    std::optional<Key> take_key();
     void before_waiting();
     [[noreturn]] void input_lost();
     void print_place(int line_label, int offset);

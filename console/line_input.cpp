@@ -44,7 +44,7 @@ public:
     // Edits until Enter, then ends the screen line below the typed text.
     std::string edit() {
         for (;;) {
-            const std::string key = console_.wait_key_or_ctrl_c();
+            const Key key = console_.wait_key_or_ctrl_c();
             if (key == keys::enter) break;
             if (key == keys::ctrl_c) {
                 stand_at(line_.size());
@@ -61,8 +61,8 @@ public:
 private:
     // Carries out one key; false for a key that has no meaning here or that
     // would make the line too long.
-    bool apply(const std::string& key) {
-        if (key.size() == 1) return apply_character(key[0]);
+    bool apply(Key key) {
+        if (!key.is_extended()) return apply_character(key.character());
         if (key == keys::left) return move_to(cursor_ == 0 ? 0 : cursor_ - 1);
         if (key == keys::right) return move_to(std::min(cursor_ + 1, line_.size()));
         if (key == keys::home) return move_to(0);

@@ -3,7 +3,8 @@
 // The terminal backend and the headless test console implement it.
 
 #include <optional>
-#include <string>
+
+#include "console/keys.h"
 
 namespace abacora {
 
@@ -20,10 +21,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // The next key typed, without waiting: "" when none is waiting, one
-    // character, or the character 0 followed by the scan code of an
-    // extended key.
-    virtual std::string take_key() = 0;
+    // The next key typed, without waiting; none when none is waiting.
+    virtual std::optional<Key> take_key() = 0;
     // Blocks until a key is waiting or, when `until` is given, until the
     // monotonic clock reaches it. False when no key can ever come (the
     // terminal went away, the key script ran out).

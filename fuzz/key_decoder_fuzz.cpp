@@ -5,7 +5,7 @@
 //
 // Properties:
 //  - no crash and no undefined behaviour, whatever the bytes;
-//  - every key is one character, or the character 0 and a scan code;
+//  - no key is the character 0 alone, which only comes before a scan code;
 //  - each key takes at least one byte: never more keys than bytes;
 //  - once the escape delay has run out nothing is left waiting.
 
@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "terminal/key_decoder.h"
@@ -31,9 +31,8 @@ void require(bool holds) {
 
 std::size_t take_keys(KeyDecoder& decoder) {
     std::size_t count = 0;
-    while (decoder.has_key()) {
-        const std::string key = decoder.take_key();
-        require(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+    while (const std::optional<Key> key = decoder.take_key()) {
+        require(*key != Key{'\0'});
         ++count;
     }
     return count;

@@ -42,9 +42,9 @@ void require(bool holds) {
 void type_keys(HeadlessPlatform& keyboard, const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size) {
-            keyboard.press(keys::extended(static_cast<char>(data[++i])));
+            keyboard.press(Key{ScanCode{data[++i]}});
         } else {
-            keyboard.press(std::string(1, static_cast<char>(data[i])));
+            keyboard.press(Key{static_cast<char>(data[i])});
         }
     }
     keyboard.press(keys::enter);

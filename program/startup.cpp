@@ -21,16 +21,17 @@ void clear_for_restart(Program& program) {
 }
 
 // The start-up sequence: the screen, the title and the main menu. It ends in
-// a tool, which never returns, or in the end of the program.
+// a tool, which never returns, or in the end of the program. The screen is
+// always in its one text mode, 80 by 25 in colour, so there is no mode to
+// select: it is only cleared.
 [[noreturn]] void start_up(Program& program) {
     clear_for_restart(program);
-    program.console.select_text_mode();
     program.screen().clear();
     draw_title_screen(program.screen());
-    key_wait(program);
-    if (program.last_key == "2") run_column_adder(program);
-    if (program.last_key == "3") run_bank(program);
-    if (program.last_key == "4") program.console.end_program();
+    const Key key = key_wait(program);
+    if (key == Key{'2'}) run_column_adder(program);
+    if (key == Key{'3'}) run_bank(program);
+    if (key == Key{'4'}) program.console.end_program();
     run_recall_adder(program);
 }
 

@@ -7,16 +7,13 @@ namespace {
 constexpr int key_pause_column = 27;
 }  // namespace
 
-void key_wait(Program& program) {
-    program.last_key.clear();
-    program.last_key = program.console.wait_key();
-}
+Key key_wait(Program& program) { return program.console.wait_key(); }
 
-void key_pause(Program& program) {
+Key key_pause(Program& program) {
     Section section(program, sections::key_pause);
     program.screen().tab(key_pause_column);
     program.screen().text("PRESS A KEY TO CONTINUE.", End::line);
-    key_wait(program);
+    return key_wait(program);
 }
 
 }  // namespace abacora

@@ -4,10 +4,12 @@
 
 namespace abacora {
 
-// Empties the last key, then polls until a key arrives and keeps it there.
-void key_wait(Program& program);
+// Polls until a key arrives and returns it: the key that the main menu,
+// the bank tool's questions and the amend scan go by.
+Key key_wait(Program& program);
 
-// "PRESS A KEY TO CONTINUE." at column 27, then the key wait.
-void key_pause(Program& program);
+// "PRESS A KEY TO CONTINUE." at column 27, then the key wait; returns its
+// key.
+Key key_pause(Program& program);
 
 }  // namespace abacora

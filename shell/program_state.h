@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <optional>
-#include <string>
 
 #include "console/console.h"
 
@@ -19,8 +18,6 @@ struct Program {
     explicit Program(Console& program_console) : console(program_console) {}
 
     Console& console;
-    // The key taken by the most recent key wait.
-    std::string last_key;
     // 1 only while the bank tool lists its data files, so the error trap can
     // tell a directory without data files from a name that has no file.
     int listing_flag = 0;

@@ -9,9 +9,9 @@ namespace abacora {
 // caller goes on with what it was doing.
 void close_all_files(Program& program);
 
-// Clears the program-wide state (open files, the last key, the listing flag,
-// the trap's record of the last error). Each tool calls it as its first step
-// and makes its own state anew.
+// Clears the program-wide state (open files, the listing flag, the trap's
+// record of the last error). Each tool calls it as its first step and makes
+// its own state anew.
 void state_reset(Program& program);
 
 // Abandons every open call and starts the program again from its start-up

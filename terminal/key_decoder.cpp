@@ -103,8 +103,8 @@ const SequenceKey* find_key(const std::array<SequenceKey, n>& table, int name) {
     return nullptr;
 }
 
-std::string extended_key(const SequenceKey* key, bool ctrl) {
-    return keys::extended(ctrl && key->ctrl_scan ? *key->ctrl_scan : key->scan);
+Key extended_key(const SequenceKey* key, bool ctrl) {
+    return Key{ctrl && key->ctrl_scan ? *key->ctrl_scan : key->scan};
 }
 
 // The parameters of a sequence, "n;m": the key number and the modifier,
@@ -134,7 +134,7 @@ std::optional<Parameters> parse_parameters(std::string_view text) {
 bool has_ctrl(int modifier) { return ((modifier - 1) & ctrl_bit) != 0; }
 
 // The key of a finished sequence; none for one that no key of ours sends.
-std::optional<std::string> sequence_key(std::string_view sequence) {
+std::optional<Key> sequence_key(std::string_view sequence) {
     const char kind = sequence[1];
     const char final = sequence.back();
     const std::string_view middle = sequence.substr(2, sequence.size() - 3);
@@ -207,11 +207,11 @@ bool makes_alt_chord(char c) { return in_range(c, 0x20, 0x7E) && c != '[' && c !
 
 // Alt with a character: the key's scan code, Shift or not; a key with no
 // meaning for a character that no key of those rows types.
-std::string alt_chord_key(char character) {
+Key alt_chord_key(char character) {
     const char lower = in_range(character, 'A', 'Z') ? static_cast<char>(character - 'A' + 'a') : character;
     for (const KeyboardRow& row : alt_rows)
         if (const std::size_t at = row.keys.find(lower); at != std::string_view::npos)
-            return keys::extended(static_cast<char>(row.first_scan_code + static_cast<int>(at)));
+            return Key{static_cast<ScanCode>(row.first_scan_code + static_cast<int>(at))};
     return keys::no_meaning;
 }
 
@@ -228,10 +228,10 @@ bool is_continuation(char c) { return in_range(c, 0x80, 0xBF); }
 
 // The key of one ASCII byte. Terminals send Delete (127) for Backspace; the
 // character 0 comes from Ctrl+2, an extended key on the PC.
-std::string ascii_key(char character) {
+Key ascii_key(char character) {
     if (character == key_character::rubout) return keys::backspace;
-    if (character == '\0') return keys::extended(ScanCode::ctrl_2);
-    return std::string(1, character);
+    if (character == '\0') return Key{ScanCode::ctrl_2};
+    return Key{character};
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ void KeyDecoder::finish_character() {
     if (pending_.size() < utf8_length(static_cast<std::uint8_t>(pending_[0]))) return;
     const auto character = character_of_utf8(pending_);
     const auto code = character ? code_of(*character) : std::nullopt;
-    push(code ? std::string(1, static_cast<char>(*code)) : keys::no_meaning);
+    push(code ? Key{static_cast<char>(*code)} : keys::no_meaning);
     pending_.clear();
 }
 
@@ -324,19 +324,18 @@ std::size_t KeyDecoder::room() const {
     return taken < most_keys_waiting ? most_keys_waiting - taken : 0;
 }
 
-void KeyDecoder::push(std::string_view key) {
+void KeyDecoder::push(Key key) {
     if (count_ == most_keys_waiting) return;
-    StoredKey& stored = waiting_keys_[(first_ + count_) % most_keys_waiting];
-    stored.length = key.copy(stored.text.data(), stored.text.size());
+    waiting_keys_[(first_ + count_) % most_keys_waiting] = key;
     ++count_;
 }
 
-std::string KeyDecoder::take_key() {
-    if (count_ == 0) return {};
-    const StoredKey& oldest = waiting_keys_[first_];
+std::optional<Key> KeyDecoder::take_key() {
+    if (count_ == 0) return std::nullopt;
+    const Key oldest = waiting_keys_[first_];
     first_ = (first_ + 1) % most_keys_waiting;
     --count_;
-    return std::string(oldest.text.data(), oldest.length);
+    return oldest;
 }
 
 }  // namespace abacora

@@ -1,13 +1,16 @@
 #pragma once
 // Turns the bytes a terminal sends into keys as a PC keyboard gives them:
-// one character (code page 437), or the character 0 and the scan code of an
-// extended key. Pure: bytes go in, keys come out; the caller keeps the time
-// and calls time_out() once the escape delay has passed without a byte.
+// one character (code page 437), or the scan code of an extended key. Pure:
+// bytes go in, keys come out; the caller keeps the time and calls
+// time_out() once the escape delay has passed without a byte.
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/keys.h"
 
 namespace abacora {
 
@@ -31,26 +34,20 @@ public:
     std::size_t room() const;
 
     bool has_key() const { return count_ != 0; }
-    // The oldest finished key, or "" when none.
-    std::string take_key();
+    // The oldest finished key, or none.
+    std::optional<Key> take_key();
 
 private:
-    // A key as poll key returns it: one or two characters.
-    struct StoredKey {
-        std::array<char, 2> text;
-        std::size_t length;
-    };
-
     void add_byte(char byte);
     void finish_escape();
     void finish_character();
-    void push(std::string_view key);
+    void push(Key key);
 
     std::string pending_;
     // The waiting keys, a ring of fixed size: keys typed ahead cost no
     // memory of their own. Not cleared, as a slot is written before it is
     // read: clearing it touched all its pages as the program started.
-    std::array<StoredKey, most_keys_waiting> waiting_keys_;
+    std::array<Key, most_keys_waiting> waiting_keys_;
     std::size_t first_ = 0;
     std::size_t count_ = 0;
 };

@@ -116,8 +116,8 @@ void TerminalPlatform::close() {
     if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }
 
-std::string TerminalPlatform::take_key() {
-    if (end_signal::noted() != 0) return {};
+std::optional<Key> TerminalPlatform::take_key() {
+    if (end_signal::noted() != 0) return std::nullopt;
     if (!decoder_.has_key() && !input_lost_) take_input(now());
     return decoder_.take_key();
 }

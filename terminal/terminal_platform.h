@@ -33,7 +33,7 @@ public:
     // process then ends by that signal, as whoever sent it expects.
     void close();
 
-    std::string take_key() override;
+    std::optional<Key> take_key() override;
     bool wait_for_key(std::optional<double> until) override;
     void sleep_until(double until) override;
     double now() override;

@@ -10,23 +10,21 @@ constexpr double seconds_per_day = 86400;
 }
 
 void HeadlessPlatform::type(std::string_view characters) {
-    for (char c : characters) keys_.push_back(Key{std::string(1, c)});
+    for (char c : characters) press(Key{c});
 }
 
-void HeadlessPlatform::press(const std::string& key) { keys_.push_back(Key{key}); }
+void HeadlessPlatform::press(Key key) { keys_.push_back(ScriptedKey{key}); }
 
 void HeadlessPlatform::type_line(std::string_view characters) {
     type(characters);
-    press("\r");
+    press(keys::enter);
 }
 
-void HeadlessPlatform::press_when_waiting(const std::string& key) {
-    keys_.push_back(Key{key, true});
-}
+void HeadlessPlatform::press_when_waiting(Key key) { keys_.push_back(ScriptedKey{key, true}); }
 
-std::string HeadlessPlatform::take_key() {
-    if (keys_.empty() || keys_.front().when_waiting) return {};
-    std::string key = std::move(keys_.front().text);
+std::optional<Key> HeadlessPlatform::take_key() {
+    if (keys_.empty() || keys_.front().when_waiting) return std::nullopt;
+    const Key key = keys_.front().key;
     keys_.pop_front();
     return key;
 }

@@ -3,7 +3,7 @@
 // a virtual clock that waiting moves forward, and sounds are recorded.
 
 #include <deque>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +23,15 @@ class HeadlessPlatform final : public Platform {
 public:
     // Each character is one key.
     void type(std::string_view characters);
-    // One key as poll key returns it (keys::up, keys::enter, ...).
-    void press(const std::string& key);
+    // One key (keys::up, keys::enter, Key{'a'}, ...).
+    void press(Key key);
     // Types the characters and then Enter.
     void type_line(std::string_view characters);
     // A key that is typed only once the program waits for one, after the
     // keys before it: it cannot be taken by a poll or flushed before then.
-    void press_when_waiting(const std::string& key);
+    void press_when_waiting(Key key);
 
-    std::string take_key() override;
+    std::optional<Key> take_key() override;
     bool wait_for_key(std::optional<double> until) override;
     void sleep_until(double until) override;
     double now() override { return now_; }
@@ -48,11 +48,11 @@ public:
     int shows() const { return shows_; }
 
 private:
-    struct Key {
-        std::string text;
+    struct ScriptedKey {
+        Key key;
         bool when_waiting = false;
     };
-    std::deque<Key> keys_;
+    std::deque<ScriptedKey> keys_;
     std::vector<Sound> sounds_;
     double now_ = 0;
     double midnight_offset_ = 12 * 3600;

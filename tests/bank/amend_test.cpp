@@ -114,7 +114,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
     struct Case {
         const char* name;
         std::string start;
-        std::vector<std::string> keys;
+        std::vector<Key> keys;
         std::string shown;  // the last entry line
         int refusals;
     };
@@ -124,8 +124,8 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
         {"right from 5 of 30", "5", {keys::right}, entry_row("15", "R15", "     15.00"), 0},
         {"left back by ten", "15", {keys::left}, entry_row("5", "R5", "      5.00"), 0},
         {"down twice, up once", "7", {keys::down, keys::down, keys::up}, entry_row("8", "R8", "      8.00"), 0},
-        {"capitals P, P, H, M, K", "7", {"P", "P", "H", "M", "K"}, entry_row("8", "R8", "      8.00"), 0},
-        {"small letters do not move", "7", {"p", "h", "m", "k"}, entry_row("7", "R7", "      7.00"), 0},
+        {"capitals P, P, H, M, K", "7", {Key{'P'}, Key{'P'}, Key{'H'}, Key{'M'}, Key{'K'}}, entry_row("8", "R8", "      8.00"), 0},
+        {"small letters do not move", "7", {Key{'p'}, Key{'h'}, Key{'m'}, Key{'k'}}, entry_row("7", "R7", "      7.00"), 0},
         {"the fraction is kept", "2.5", {keys::down}, entry_row("3.5", "R4", "      4.00"), 0},
         {"right beyond the end", "25", {keys::right}, entry_row("25", "R25", "     25.00"), 1},
     };
@@ -133,7 +133,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
         ProgramRun run;
         amend(run, cheques(30));
         run.keyboard.type_line(c.start);
-        for (const std::string& key : c.keys) run.keyboard.press(key);
+        for (const Key key : c.keys) run.keyboard.press(key);
         run.run();
         EXPECT_EQ(shown_entry(run), c.shown) << c.name;
         EXPECT_EQ(run.keyboard.beeps(), c.refusals) << c.name;
@@ -230,7 +230,7 @@ TEST(AmendScan, ExtendedKeysWithTheCodesOfDotAndSlashLeadToTheCorrection) {
         ProgramRun run;
         amend(run, cheques(5));
         run.keyboard.type_line("2");
-        run.keyboard.press(keys::extended(scan_code));
+        run.keyboard.press(Key{static_cast<ScanCode>(scan_code)});
         run.run();
         EXPECT_FALSE(shows_option_menu(run)) << int{scan_code};
         EXPECT_EQ(run.row(6), row_of({{20, "**** Enter correction. ****"}})) << int{scan_code};

@@ -158,7 +158,7 @@ TEST(OptionMenu, NinetyNineStopsWithTheStopNotice) {
     open_bank_with_an_entry(run);
     answer(run, "99");
     run.keyboard.type("zz");  // typed ahead: the notice empties the buffer
-    run.keyboard.press_when_waiting("q");
+    run.keyboard.press_when_waiting(Key{'q'});
     const ProgramExit exit = run.run();
     EXPECT_EQ(exit.how, Ending::stop);
     EXPECT_EQ(exit.status, 0);

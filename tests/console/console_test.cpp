@@ -5,6 +5,7 @@
 #include "testing/memory_file_system.h"
 #include "console/run_error.h"
 #include "testing/memory_printer_port.h"
+#include "tests/support/key_names.h"
 
 namespace abacora {
 namespace {
@@ -64,10 +65,10 @@ TEST_F(ConsoleFixture, KeysTypedAheadWaitInOrder) {
     platform.type("ab");
     platform.press(keys::up);
     console.pause(5);
-    EXPECT_EQ(console.wait_key(), "a");
-    EXPECT_EQ(console.poll_key(), "b");
+    EXPECT_EQ(console.wait_key(), Key{'a'});
+    EXPECT_EQ(console.poll_key(), Key{'b'});
     EXPECT_EQ(console.poll_key(), keys::up);
-    EXPECT_EQ(console.poll_key(), "");
+    EXPECT_EQ(console.poll_key(), std::nullopt);
 }
 
 TEST_F(ConsoleFixture, StopNoticeEmptiesTheKeysAndWaitsForOne) {
@@ -82,8 +83,8 @@ TEST_F(ConsoleFixture, StopNoticeEmptiesTheKeysAndWaitsForOne) {
 
 TEST_F(ConsoleFixture, StopNoticeEndsAfterAKey) {
     console.screen().place_cursor(10, 1);
-    platform.press("k");
-    platform.press_when_waiting("k");
+    platform.press(Key{'k'});
+    platform.press_when_waiting(Key{'k'});
     EXPECT_EQ(ending_of([&] { console.stop_program(1500); }), Ending::stop);
     EXPECT_EQ(platform.keys_left(), 0u);
 }
@@ -105,13 +106,13 @@ TEST_F(ConsoleFixture, EndProgramClosesThePrinter) {
 TEST_F(ConsoleFixture, WhatIsLeftOfAPrinterLineGoesBeforeEveryWait) {
     console.printer().text("AB");
     platform.type("k");
-    EXPECT_EQ(console.wait_key(), "k");
+    EXPECT_EQ(console.wait_key(), Key{'k'});
     EXPECT_EQ(paper.bytes(), "AB");
     console.printer().text("C");
     console.pause(1);
     EXPECT_EQ(paper.bytes(), "ABC");
     console.printer().text("D");
-    EXPECT_EQ(console.poll_key(), "");
+    EXPECT_EQ(console.poll_key(), std::nullopt);
     EXPECT_EQ(paper.bytes(), "ABCD");
     EXPECT_EQ(paper.writes(), 3);
 }

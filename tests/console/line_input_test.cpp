@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/console.h"
@@ -15,9 +16,8 @@
 namespace abacora {
 namespace {
 
-// A step of a key script: an extended key (it starts with the character 0)
-// is one key, any other text is typed character by character.
-using KeyScript = std::vector<std::string>;
+// A step of a key script: one key, or a text typed character by character.
+using KeyScript = std::vector<std::variant<Key, std::string>>;
 
 std::string padded(std::string text, int width = screen_columns) {
     text.resize(width, ' ');
@@ -32,11 +32,11 @@ struct LineInputFixture : ::testing::Test {
     Screen& screen = console.screen();
 
     void press(const KeyScript& script) {
-        for (const std::string& step : script) {
-            if (!step.empty() && step[0] == '\0')
-                keyboard.press(step);
+        for (const auto& step : script) {
+            if (const Key* key = std::get_if<Key>(&step))
+                keyboard.press(*key);
             else
-                keyboard.type(step);
+                keyboard.type(std::get<std::string>(step));
         }
         keyboard.press(keys::enter);
     }
@@ -93,7 +93,7 @@ TEST_F(LineInputFixture, EditingKeysChangeTheLineAndItsEcho) {
         {"Tab types over too", {"abcdefghij", keys::home, keys::right, keys::tab}, "a       ij"},
         {"keys without meaning beep", {"a", keys::up, keys::f1, "\x01", keys::page_down, "b"}, "ab", 4},
         {"a key with no meaning beeps", {"12", keys::no_meaning, "50"}, "1250", 1},
-        {"an Alt chord beeps", {"1", keys::extended(45), "2"}, "12", 1},
+        {"an Alt chord beeps", {"1", Key{ScanCode{45}}, "2"}, "12", 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +290,7 @@ TEST_F(LineInputFixture, CtrlCPrintsBreakAfterTheTypedLineAndEndsTheProgram) {
     keyboard.type("ab");
     keyboard.press(keys::home);
     keyboard.press(keys::ctrl_c);
-    keyboard.press_when_waiting("x");
+    keyboard.press_when_waiting(Key{'x'});
     EXPECT_EQ(ending_of([&] { read_text_item(console, "NAME"); }), Ending::break_key);
     EXPECT_EQ(row(1), padded("NAME? ab*Break*"));
     EXPECT_EQ(row(3), padded("Hit any key to return to system"));

@@ -54,7 +54,7 @@ TEST(BreakKey, CtrlCAtEveryKeyPollShowsTheBreakNoticeAndEndsAfterAKey) {
         ProgramRun run;
         poll.reach(run.keyboard);
         run.keyboard.press(keys::ctrl_c);
-        run.keyboard.press_when_waiting("x");
+        run.keyboard.press_when_waiting(Key{'x'});
         const ProgramExit exit = run.run();
         EXPECT_EQ(exit.how, Ending::break_key);
         EXPECT_EQ(exit.status, 0);
@@ -68,7 +68,7 @@ TEST(BreakKey, CtrlCAtEveryKeyPollShowsTheBreakNoticeAndEndsAfterAKey) {
 TEST(BreakKey, CtrlCAtTheTitleEntersNoTool) {
     ProgramRun run;
     run.keyboard.press(keys::ctrl_c);
-    run.keyboard.press_when_waiting("1");
+    run.keyboard.press_when_waiting(Key{'1'});
     EXPECT_EQ(run.run().how, Ending::break_key);
     EXPECT_EQ(run.row(6), padded(34, " Abacora."));
     EXPECT_EQ(run.row(16), padded(1, "*Break*"));

@@ -2,6 +2,7 @@
 
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_run.h"
 
 namespace abacora {
@@ -112,7 +113,7 @@ TEST(ErrorTrap, PrinterFaultIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(run.trimmed(5), "");
     EXPECT_EQ(run.trimmed(6), "########## ACTIVATE THE PRINTER #########");
     EXPECT_EQ(run.trimmed(7), std::string(26, ' ') + "PRESS A KEY TO CONTINUE.");
-    EXPECT_EQ(program.last_key, "k");
+    EXPECT_EQ(run.keyboard.keys_left(), 0u);  // the key pause took the key
     EXPECT_EQ(run.keyboard.beeps(), 1);
 }
 
@@ -136,7 +137,7 @@ using testing::ProgramRun;
 enum class Tool { recall_adder, column_adder, bank };
 
 // Which tool's first screen stands after one key at the main menu.
-Tool tool_entered_by(const std::string& key) {
+Tool tool_entered_by(Key key) {
     ProgramRun run;
     run.keyboard.press(key);
     EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -147,13 +148,13 @@ Tool tool_entered_by(const std::string& key) {
 }
 
 TEST(MainMenu, DispatchesOnTheWholeKey) {
-    const std::pair<std::string, Tool> cases[] = {
-        {"1", Tool::recall_adder},  {"2", Tool::column_adder},  {"3", Tool::bank},
-        {"5", Tool::recall_adder},  {"0", Tool::recall_adder},  {"a", Tool::recall_adder},
+    const std::pair<Key, Tool> cases[] = {
+        {Key{'1'}, Tool::recall_adder}, {Key{'2'}, Tool::column_adder}, {Key{'3'}, Tool::bank},
+        {Key{'5'}, Tool::recall_adder}, {Key{'0'}, Tool::recall_adder}, {Key{'a'}, Tool::recall_adder},
         {keys::enter, Tool::recall_adder}, {keys::escape, Tool::recall_adder},
         {keys::f1, Tool::recall_adder},    {keys::up, Tool::recall_adder},
         // An extended key whose scan code is "3" is not the key "3".
-        {keys::extended('3'), Tool::recall_adder},
+        {Key{ScanCode{'3'}}, Tool::recall_adder},
     };
     for (const auto& [key, tool] : cases) EXPECT_EQ(tool_entered_by(key), tool) << "key " << key;
 }

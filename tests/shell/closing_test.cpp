@@ -89,7 +89,7 @@ TEST(FailedPrintoutAtTheClose, TheStopReportsItThenStops) {
     FailingClose after_key;
     print_a_ledger_then_stop(after_key);
     after_key.keyboard.type("k");  // the recovery's key
-    after_key.keyboard.press_when_waiting("k");  // the stop notice's, which empties the keys first
+    after_key.keyboard.press_when_waiting(Key{'k'});  // the stop notice's, which empties the keys first
     EXPECT_EQ(after_key.run().how, Ending::stop);
     EXPECT_EQ(after_key.trimmed(3).substr(0, 24), "STOP in line 1500 of mod");
 }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/code_page.h"
 #include "terminal/key_decoder.h"
+#include "tests/support/key_names.h"
 
 namespace abacora {
 namespace {
@@ -14,27 +15,27 @@ namespace {
 class KeyDecoderTest : public ::testing::Test {
 protected:
     // Every key that the bytes finish, in order.
-    std::vector<std::string> keys_of(std::string_view bytes) {
+    std::vector<Key> keys_of(std::string_view bytes) {
         decoder.add(bytes);
         return taken();
     }
-    std::vector<std::string> taken() {
-        std::vector<std::string> keys;
-        while (decoder.has_key()) keys.push_back(decoder.take_key());
+    std::vector<Key> taken() {
+        std::vector<Key> keys;
+        while (const std::optional<Key> key = decoder.take_key()) keys.push_back(*key);
         return keys;
     }
 
     KeyDecoder decoder;
 };
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<Key>;
 
 
-std::string scan(int code) { return keys::extended(static_cast<char>(code)); }
+Key scan(int code) { return Key{static_cast<ScanCode>(code)}; }
 
 struct SequenceCase {
     const char* bytes;
-    std::string key;
+    Key key;
 };
 
 // What xterm, the VT220 family (tmux, screen), the Linux console and rxvt
@@ -71,15 +72,15 @@ TEST_F(KeyDecoderTest, OrdinaryBytesGiveThePcCharacters) {
     EXPECT_EQ(keys_of("\t"), Keys{keys::tab});
     EXPECT_EQ(keys_of("\x03"), Keys{keys::ctrl_c});
     EXPECT_EQ(keys_of(std::string_view("\0", 1)), Keys{scan(3)});
-    EXPECT_EQ(keys_of("aZ 9~"), (Keys{"a", "Z", " ", "9", "~"}));
+    EXPECT_EQ(keys_of("aZ 9~"), (Keys{Key{'a'}, Key{'Z'}, Key{' '}, Key{'9'}, Key{'~'}}));
 }
 
 TEST_F(KeyDecoderTest, Utf8CharactersArriveAsCodePage437Codes) {
-    EXPECT_EQ(keys_of("\u00e9"), Keys{"\x82"});   // e acute
-    EXPECT_EQ(keys_of("\u00df"), Keys{"\xe1"});   // sharp s
-    EXPECT_EQ(keys_of("\u00a3"), Keys{"\x9c"});   // pound sign
-    EXPECT_EQ(keys_of("\u2591"), Keys{"\xb0"});   // light shade
-    EXPECT_EQ(keys_of("\u00bd"), Keys{"\xab"});   // one half
+    EXPECT_EQ(keys_of("\u00e9"), Keys{Key{'\x82'}});   // e acute
+    EXPECT_EQ(keys_of("\u00df"), Keys{Key{'\xe1'}});   // sharp s
+    EXPECT_EQ(keys_of("\u00a3"), Keys{Key{'\x9c'}});   // pound sign
+    EXPECT_EQ(keys_of("\u2591"), Keys{Key{'\xb0'}});   // light shade
+    EXPECT_EQ(keys_of("\u00bd"), Keys{Key{'\xab'}});   // one half
 }
 
 struct BytesCase {
@@ -93,10 +94,10 @@ TEST_F(KeyDecoderTest, CharactersOutsideTheCodePageAndBrokenBytesAreKeysWithNoMe
         {"euro sign", "\u20ac", {keys::no_meaning}},
         {"em dash", "\u2014", {keys::no_meaning}},
         {"emoji", "\U0001F600", {keys::no_meaning}},
-        {"between figures", "12\u20ac50", {"1", "2", keys::no_meaning, "5", "0"}},
+        {"between figures", "12\u20ac50", {Key{'1'}, Key{'2'}, keys::no_meaning, Key{'5'}, Key{'0'}}},
         {"a byte that starts nothing", "\xff", {keys::no_meaning}},
         {"a lone continuation byte", "\xa9", {keys::no_meaning}},
-        {"a lead byte broken off", "\xc3" "a", {keys::no_meaning, "a"}},
+        {"a lead byte broken off", "\xc3" "a", {keys::no_meaning, Key{'a'}}},
         {"an overlong form", "\xe0\x80\x80", {keys::no_meaning}},
     };
     for (const BytesCase& c : cases) {
@@ -111,7 +112,7 @@ TEST_F(KeyDecoderTest, KeysSplitAcrossReadsAreJoined) {
     EXPECT_EQ(keys_of("1;5"), Keys{});
     EXPECT_EQ(keys_of("D"), Keys{keys::ctrl_left});
     EXPECT_EQ(keys_of("\xc3"), Keys{});
-    EXPECT_EQ(keys_of("\xa9"), Keys{"\x82"});
+    EXPECT_EQ(keys_of("\xa9"), Keys{Key{'\x82'}});
 }
 
 TEST_F(KeyDecoderTest, LoneEscIsTheEscKeyOnceTheDelayPasses) {
@@ -124,7 +125,7 @@ TEST_F(KeyDecoderTest, LoneEscIsTheEscKeyOnceTheDelayPasses) {
 
 TEST_F(KeyDecoderTest, EscBeforeAKeyOfTheNextReadNeedsNoDelay) {
     EXPECT_EQ(keys_of("\x1b"), Keys{});
-    EXPECT_EQ(keys_of("x"), (Keys{keys::escape, "x"}));
+    EXPECT_EQ(keys_of("x"), (Keys{keys::escape, Key{'x'}}));
     EXPECT_EQ(keys_of("\x1b\r"), (Keys{keys::escape, keys::enter}));
     EXPECT_EQ(keys_of("\x1b\x1b"), Keys{keys::escape});
     decoder.time_out();
@@ -148,7 +149,7 @@ TEST_F(KeyDecoderTest, EscAndACharacterInOneReadAreAnAltChord) {
         {"Alt+=", "\x1b=", {scan(131)}},
         {"Alt+;", "\x1b;", {keys::no_meaning}},
         {"Alt+Space", "\x1b ", {keys::no_meaning}},
-        {"amid other keys", "ab\x1bxc", {"a", "b", scan(45), "c"}},
+        {"amid other keys", "ab\x1bxc", {Key{'a'}, Key{'b'}, scan(45), Key{'c'}}},
         {"after an Esc", "\x1b\x1bx", {keys::escape, scan(45)}},
         {"after a sequence", "\x1b[A\x1b" "4", {keys::up, scan(123)}},
     };
@@ -161,26 +162,26 @@ TEST_F(KeyDecoderTest, EscAndACharacterInOneReadAreAnAltChord) {
 TEST_F(KeyDecoderTest, CutOffSequenceCountsAsTypedKeys) {
     EXPECT_EQ(keys_of("\x1b[1;"), Keys{});
     decoder.time_out();
-    EXPECT_EQ(taken(), (Keys{keys::escape, "[", "1", ";"}));
+    EXPECT_EQ(taken(), (Keys{keys::escape, Key{'['}, Key{'1'}, Key{';'}}));
     EXPECT_EQ(keys_of("\x1bO"), Keys{});
     decoder.time_out();
-    EXPECT_EQ(taken(), (Keys{keys::escape, "O"}));
+    EXPECT_EQ(taken(), (Keys{keys::escape, Key{'O'}}));
 }
 
 TEST_F(KeyDecoderTest, UnfinishedCharacterIsAKeyWithNoMeaningAtTheDelay) {
     EXPECT_EQ(keys_of("\xe2\x96"), Keys{});
     decoder.time_out();
     EXPECT_EQ(taken(), Keys{keys::no_meaning});
-    EXPECT_EQ(keys_of("a"), Keys{"a"});
+    EXPECT_EQ(keys_of("a"), Keys{Key{'a'}});
 }
 
 TEST_F(KeyDecoderTest, SequencesOfNoKeyAreDropped) {
-    EXPECT_EQ(keys_of("\x1b[200~x\x1b[?1;2c\x1b[I\x1bOz"), Keys{"x"});
+    EXPECT_EQ(keys_of("\x1b[200~x\x1b[?1;2c\x1b[I\x1bOz"), Keys{Key{'x'}});
 }
 
 TEST_F(KeyDecoderTest, KeysTypedAheadComeOutInOrder) {
     EXPECT_EQ(keys_of("1\x1b[A\u00e92\x1b[24~\r"),
-              (Keys{"1", keys::up, "\x82", "2", scan(134), keys::enter}));
+              (Keys{Key{'1'}, keys::up, Key{'\x82'}, Key{'2'}, scan(134), keys::enter}));
 }
 
 // The room counts the keys waiting and the bytes pending, each of which
@@ -196,8 +197,8 @@ TEST_F(KeyDecoderTest, RoomIsWhatTheWaitingKeysAndPendingBytesLeave) {
     EXPECT_EQ(decoder.room(), 0u);
     decoder.time_out();
     decoder.add("b");
-    Keys expected(most - 3, "a");
-    expected.insert(expected.end(), {keys::escape, "[", "1"});
+    Keys expected(most - 3, Key{'a'});
+    expected.insert(expected.end(), {keys::escape, Key{'['}, Key{'1'}});
     EXPECT_EQ(taken(), expected);
     EXPECT_EQ(decoder.room(), most);
 }
@@ -218,11 +219,11 @@ TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
             } else if (kind == 1) {
                 const char c = static_cast<char>(' ' + random() % 95);
                 bytes += c;
-                expected.push_back(std::string(1, c));
+                expected.push_back(Key{c});
             } else {
                 const auto code = static_cast<std::uint8_t>(128 + random() % 128);
                 bytes += utf8_of(glyph_of(code));
-                expected.push_back(std::string(1, static_cast<char>(code)));
+                expected.push_back(Key{static_cast<char>(code)});
             }
         }
         Keys keys;
@@ -237,8 +238,9 @@ TEST_F(KeyDecoderTest, RandomKeyStreamsCutAnywhereDecodeToTheirKeys) {
     }
 }
 
-// Any bytes at all give only well-formed keys, and the delay always ends
-// the wait.
+// Any bytes at all give only keys that a PC keyboard gives (the character 0
+// alone is none: it comes only before a scan code), and the delay always
+// ends the wait.
 TEST_F(KeyDecoderTest, RandomBytesGiveOnlyWellFormedKeys) {
     std::mt19937 random(42);
     int keys_seen = 0;
@@ -248,8 +250,8 @@ TEST_F(KeyDecoderTest, RandomBytesGiveOnlyWellFormedKeys) {
         decoder.add(bytes);
         decoder.time_out();
         ASSERT_FALSE(decoder.waiting());
-        for (const std::string& key : taken()) {
-            ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0')) << round;
+        for (const Key key : taken()) {
+            ASSERT_NE(key, Key{'\0'}) << round;
             ++keys_seen;
         }
     }

@@ -33,10 +33,10 @@ void fill(Screen& screen) {
     }
 }
 
-std::string codes_of(const std::string& key) {
-    std::string codes;
-    for (char c : key) codes += (codes.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
-    return codes;
+// A key as its codes: the character's, or 0 and the scan code.
+std::string codes_of(Key key) {
+    if (key.is_extended()) return "0 " + std::to_string(code_of(key.scan_code()));
+    return std::to_string(static_cast<unsigned char>(key.character()));
 }
 
 int show_keys(TerminalPlatform& terminal, Screen& screen) {
@@ -44,10 +44,11 @@ int show_keys(TerminalPlatform& terminal, Screen& screen) {
     for (int row = 2;; row = row % screen_rows + 1) {
         terminal.show(screen);
         if (!terminal.wait_for_key(std::nullopt)) return 2;
-        const std::string key = terminal.take_key();
-        if (key == "q") return 0;
+        const std::optional<Key> key = terminal.take_key();
+        if (!key) continue;
+        if (key == Key{'q'}) return 0;
         screen.place_cursor(row, 1);
-        screen.text(codes_of(key));
+        screen.text(codes_of(*key));
     }
 }
 

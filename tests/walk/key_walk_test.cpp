@@ -58,7 +58,7 @@ constexpr double most_entries = 500;
 // The room the ledger has: entry 0 and entries 1 to 500.
 constexpr int ledger_lines = 501;
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<Key>;
 
 // ---- Dice ----
 
@@ -96,7 +96,7 @@ Keys choose(Dice& dice, const std::vector<Way>& ways) {
 
 Keys typed(std::string_view text) {
     Keys keys;
-    for (char c : text) keys.push_back(std::string(1, c));
+    for (char c : text) keys.push_back(Key{c});
     return keys;
 }
 
@@ -106,7 +106,8 @@ Keys line(std::string_view text) {
     return keys;
 }
 
-Keys one(const std::string& key) { return Keys{key}; }
+Keys one(Key key) { return Keys{key}; }
+Keys one(char character) { return one(Key{character}); }
 
 Keys then(Keys first, const Keys& second) {
     first.insert(first.end(), second.begin(), second.end());
@@ -115,34 +116,34 @@ Keys then(Keys first, const Keys& second) {
 
 // ---- Keys ----
 
-const std::vector<std::string> moving_keys = {
+const std::vector<Key> moving_keys = {
     keys::up,     keys::down,       keys::left,       keys::right,    keys::home,
     keys::end,    keys::page_up,    keys::page_down,  keys::insert,   keys::del,
-    keys::f1,     keys::extended(60), keys::extended(64), keys::extended(68),
-    keys::extended(static_cast<char>(133)), keys::ctrl_left, keys::ctrl_right, keys::ctrl_end, keys::ctrl_home,
+    keys::f1,     Key{ScanCode{60}}, Key{ScanCode{64}}, Key{ScanCode{68}},
+    Key{ScanCode{133}}, keys::ctrl_left, keys::ctrl_right, keys::ctrl_end, keys::ctrl_home,
 };
 
 // A key that means nothing in particular: a cursor or function key, an
 // extended key of any scan code, Esc, Backspace, Tab, a Ctrl key other than
 // Ctrl+C, or a printable character.
-std::string noise_key(Dice& dice, bool quotes) {
+Key noise_key(Dice& dice, bool quotes) {
     switch (dice.below(7)) {
     case 0:
     case 1:
         return dice.pick(moving_keys);
     case 2:
-        return keys::extended(static_cast<char>(dice.below(256)));
+        return Key{static_cast<ScanCode>(dice.below(256))};
     case 3:
-        return dice.pick(std::vector<std::string>{keys::escape, keys::backspace, keys::tab, keys::enter});
+        return dice.pick(std::vector<Key>{keys::escape, keys::backspace, keys::tab, keys::enter});
     case 4: {
         int code = dice.between(1, 26);
-        if (code == keys::ctrl_c[0]) ++code;
-        return std::string(1, static_cast<char>(code));
+        if (code == key_character::ctrl_c) ++code;
+        return Key{static_cast<char>(code)};
     }
     default: {
         char c = static_cast<char>(dice.between(32, 126));
         if (c == '"' && !quotes) c = '\'';
-        return std::string(1, c);
+        return Key{c};
     }
     }
 }
@@ -160,10 +161,10 @@ Keys edited_line(Dice& dice, std::string_view text) {
     Keys keys;
     for (char c : text) {
         if (dice.chance(0.03)) {
-            keys.push_back(std::string(1, static_cast<char>(dice.between('a', 'z'))));
+            keys.push_back(Key{static_cast<char>(dice.between('a', 'z'))});
             keys.push_back(keys::backspace);
         }
-        keys.push_back(std::string(1, c));
+        keys.push_back(Key{c});
     }
     if (dice.chance(0.05)) {
         keys.push_back(keys::home);
@@ -438,7 +439,7 @@ private:
     Keys any_key() {
         if (dice_.chance(0.3)) return one(noise_key(dice_, quotes_allowed()));
         const char c = static_cast<char>(dice_.between(33, 126));
-        return one(std::string(1, c == '"' ? '#' : c));
+        return one(c == '"' ? '#' : c);
     }
 
     // A patient walker takes no way out of a tool's entry until it meets a
@@ -454,7 +455,7 @@ private:
         case Question::printer_fault:
             return switch_printer_on_or_not();
         case Question::save_question:
-            return one(dice_.pick(std::vector<std::string>{"Y", "y", "N", "n", " "}));
+            return one(dice_.pick(std::vector<char>{'Y', 'y', 'N', 'n', ' '}));
         case Question::recall_entry:
             return recall_entry();
         case Question::recall_menu:
@@ -473,9 +474,9 @@ private:
         case Question::sheet_cell:
             return sheet_cell();
         case Question::sheet_menu:
-            return choose(dice_, {{40, [&] { return one(dice_.pick(std::vector<std::string>{"P", "p"})); }},
-                                  {20, [&] { return one(dice_.pick(std::vector<std::string>{"R", "r"})); }},
-                                  {15, [&] { return one(dice_.pick(std::vector<std::string>{"S", "s"})); }},
+            return choose(dice_, {{40, [&] { return one(dice_.pick(std::vector<char>{'P', 'p'})); }},
+                                  {20, [&] { return one(dice_.pick(std::vector<char>{'R', 'r'})); }},
+                                  {15, [&] { return one(dice_.pick(std::vector<char>{'S', 's'})); }},
                                   {25, [&] { return noise_keys(); }}});
         case Question::bank_options:
             return bank_option();
@@ -507,20 +508,20 @@ private:
     Keys pick_tool() {
         patient_ = dice_.chance(0.1);
         const int roll = dice_.below(100);
-        if (roll < 2) return one("4");
-        std::string key;
+        if (roll < 2) return one('4');
+        Key key;
         if (roll < 33) {
-            key = "1";
+            key = Key{'1'};
         } else if (roll < 63) {
-            key = "2";
+            key = Key{'2'};
         } else if (roll < 96) {
-            key = "3";
+            key = Key{'3'};
         } else {
             key = noise_key(dice_, true);
-            if (key == "2" || key == "3" || key == "4") key = "x";
+            if (key == Key{'2'} || key == Key{'3'} || key == Key{'4'}) key = Key{'x'};
         }
-        tool_ = key == "2" ? Tool::column_adder : key == "3" ? Tool::bank : Tool::recall_adder;
-        ++tools_entered_[key == "2" ? "column adder" : key == "3" ? "bank" : "recall adder"];
+        tool_ = key == Key{'2'} ? Tool::column_adder : key == Key{'3'} ? Tool::bank : Tool::recall_adder;
+        ++tools_entered_[key == Key{'2'} ? "column adder" : key == Key{'3'} ? "bank" : "recall adder"];
         return one(key);
     }
 
@@ -593,11 +594,11 @@ private:
     }
 
     Keys scan_key() {
-        return choose(dice_, {{60, [&] { return one(dice_.pick(std::vector<std::string>{keys::up, keys::down, keys::left, keys::right})); }},
-                              {5, [&] { return one(dice_.pick(std::vector<std::string>{"H", "P", "K", "M"})); }},
-                              {10, [&] { return one("."); }},
-                              {8, [&] { return one("*"); }},
-                              {10, [&] { return one("/"); }},
+        return choose(dice_, {{60, [&] { return one(dice_.pick(std::vector<Key>{keys::up, keys::down, keys::left, keys::right})); }},
+                              {5, [&] { return one(dice_.pick(std::vector<char>{'H', 'P', 'K', 'M'})); }},
+                              {10, [&] { return one('.'); }},
+                              {8, [&] { return one('*'); }},
+                              {10, [&] { return one('/'); }},
                               {7, [&] { return noise_keys(); }}});
     }
 
@@ -623,9 +624,9 @@ class WalkPlatform final : public Platform {
 public:
     explicit WalkPlatform(Walker& walker) : walker_(walker) {}
 
-    std::string take_key() override {
-        if (keys_.empty()) return {};
-        std::string key = std::move(keys_.front());
+    std::optional<Key> take_key() override {
+        if (keys_.empty()) return std::nullopt;
+        const Key key = keys_.front();
         keys_.pop_front();
         return key;
     }
@@ -637,9 +638,9 @@ public:
             return true;
         }
         if (typed_ >= keys_per_seed || shown_ == nullptr) return false;
-        for (std::string& key : walker_.answer(*shown_)) {
+        for (const Key key : walker_.answer(*shown_)) {
             run_keys_.push_back(key);
-            keys_.push_back(std::move(key));
+            keys_.push_back(key);
         }
         typed_ += keys_.size();
         return true;
@@ -668,7 +669,7 @@ public:
 
 private:
     Walker& walker_;
-    std::deque<std::string> keys_;
+    std::deque<Key> keys_;
     Keys run_keys_;
     std::size_t typed_ = 0;
     const Screen* shown_ = nullptr;
@@ -681,15 +682,16 @@ std::string readable(const Keys& keys, std::size_t last) {
     std::string text;
     const std::size_t from = keys.size() > last ? keys.size() - last : 0;
     for (std::size_t i = from; i < keys.size(); ++i) {
-        const std::string& key = keys[i];
-        if (key.size() == 2) {
-            text += "<0:" + std::to_string(static_cast<unsigned char>(key[1])) + ">";
+        const Key key = keys[i];
+        const auto code = static_cast<unsigned char>(key.character());
+        if (key.is_extended()) {
+            text += "<0:" + std::to_string(code_of(key.scan_code())) + ">";
         } else if (key == keys::enter) {
             text += "<Enter>\n";
-        } else if (static_cast<unsigned char>(key[0]) < 32 || key[0] == 127) {
-            text += "<" + std::to_string(static_cast<unsigned char>(key[0])) + ">";
+        } else if (code < 32 || code == 127) {
+            text += "<" + std::to_string(code) + ">";
         } else {
-            text += key;
+            text += key.character();
         }
     }
     return text;
