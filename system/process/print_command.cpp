@@ -38,11 +38,15 @@ void close_descriptor(int& fd) {
 }
 
 // The command's standard input from `input`, its output to /dev/null, its
-// errors to `errors`. False when any of it cannot be arranged.
+// errors to `errors`, and no other descriptor of the program: libraries
+// open theirs without close-on-exec (the sound library's output, say), and
+// a command holding them would keep them from being closed. False when any
+// of it cannot be arranged.
 bool redirect_streams(posix_spawn_file_actions_t& actions, int input, int errors) {
     return posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-           posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO) == 0;
+           posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO) == 0 &&
+           posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
 }
 
 // The command starts with every signal at its default and none blocked,

@@ -11,6 +11,8 @@
 // its input. Once the command is let go the pipe is closed: its later writes
 // on standard error fail (SIGPIPE, or EPIPE when it ignores that signal)
 // instead of filling the memory of a program that no longer reads them.
+//
+// The command gets no descriptor of the program's but its three streams.
 
 #include <sys/types.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "system/process/error_tail.h"
@@ -24,10 +26,17 @@ namespace abacora {
 namespace {
 
 using testing::children_of;
+using testing::descriptors_of;
 using testing::status_of;
 using testing::within;
 
 std::map<pid_t, char> children() { return children_of(getpid()); }
+
+// The command just started, while it is the only child; -1 otherwise.
+pid_t only_child() {
+    const std::map<pid_t, char> found = children();
+    return found.size() == 1 ? found.begin()->first : -1;
+}
 
 // Polls as the terminal's wait does when a child has ended.
 template <class Condition>
@@ -126,6 +135,19 @@ TEST(PrintCommand, ErrorsOfACommandLetGoAreRefused) {
     })) << "the command still writes its errors";
     EXPECT_TRUE(collected_within(5, [] { return children().empty(); }));
     std::filesystem::remove(mark);
+}
+
+// Libraries open descriptors without close-on-exec; none reaches the command.
+TEST(PrintCommand, StartsWithOnlyItsThreeStreams) {
+    const int not_closed_on_exec = open("/dev/null", O_RDONLY);
+    ASSERT_GE(not_closed_on_exec, 0);
+    auto command = PrintCommand::start("exec cat");
+    close(not_closed_on_exec);
+    ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(command->finish(5), "");
 }
 
 TEST(ErrorTail, KeepsOnlyTheLastBytesAndGivesTheLastLine) {
