@@ -15,6 +15,7 @@
 #include "system/process/blocking.h"
 #include "system/process/broken_pipe.h"
 #include "system/process/end_signal.h"
+#include "system/process/error_drain.h"
 #include "system/process/let_go_commands.h"
 #include "console/visible_text.h"
 
@@ -189,7 +190,9 @@ std::string PrintCommand::finish(double seconds) {
 }
 
 void PrintCommand::let_go() {
-    close_descriptor(errors_fd_);
+    if (errors_fd_ >= 0)
+        if (const pid_t reader = start_error_drain(std::exchange(errors_fd_, -1)); reader > 0)
+            let_go_commands::add(reader);
     let_go_commands::add(std::exchange(pid_, -1));
 }
 

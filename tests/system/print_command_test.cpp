@@ -1,7 +1,7 @@
 // The print command as a process: a command that outlives the wait is let
 // go, and collected when it ends, never left a zombie, however many there
 // are; what it writes on standard error is read as it runs, and only its
-// end is kept.
+// end is kept; once let go, its errors are still read, and thrown away.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -50,28 +51,34 @@ bool collected_within(double seconds, Condition done) {
 TEST(PrintCommand, OneThatOutlivesTheWaitIsLetGoAndCollectedWhenItEnds) {
     auto command = PrintCommand::start("exec sleep 30");
     ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
     EXPECT_EQ(command->feed("page\r\n"), 6u);
     EXPECT_EQ(command->finish(0.05), "") << "a command still running has no verdict";
-    const std::map<pid_t, char> running = children();
-    ASSERT_EQ(running.size(), 1u) << "the command should still run";
-    const auto [pid, state] = *running.begin();
-    EXPECT_NE(state, 'Z');
+    ASSERT_TRUE(status_of(pid));
+    EXPECT_NE(status_of(pid)->state, 'Z') << "the command should still run";
 
     kill(pid, SIGKILL);
-    EXPECT_TRUE(collected_within(5, [pid = pid] { return !children().contains(pid); }))
-        << "left a zombie, state " << children()[pid];
+    // The reader of its errors ends with it.
+    EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << "left a zombie, state " << children()[pid];
 }
 
 TEST(PrintCommand, EveryOneLetGoIsCollectedHoweverMany) {
     constexpr std::size_t many = 70;
+    std::set<pid_t> let_go;
     for (std::size_t n = 0; n < many; ++n) {
+        const std::map<pid_t, char> before = children();
         auto command = PrintCommand::start("exec sleep 30");
         ASSERT_TRUE(command);
+        for (const auto& [pid, state] : children())
+            if (!before.contains(pid)) let_go.insert(pid);
         ASSERT_EQ(command->finish(0), "");
     }
-    const std::map<pid_t, char> let_go = children();
     ASSERT_EQ(let_go.size(), many);
-    for (const auto& [pid, state] : let_go) kill(pid, SIGKILL);
+    for (const pid_t pid : let_go) {
+        EXPECT_NE(status_of(pid)->state, 'Z');
+        kill(pid, SIGKILL);
+    }
     EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << children().size() << " left";
 }
 
@@ -119,22 +126,23 @@ TEST(PrintCommand, ErrorsFarBeyondWhatIsKeptStillGiveTheLastLine) {
     EXPECT_TRUE(note.ends_with("failed with exit status 1: last line")) << note.substr(0, 200);
 }
 
-// A command that goes on writing errors after it is let go cannot fill the
-// program's memory, nor the pipe's: its writes fail.
-TEST(PrintCommand, ErrorsOfACommandLetGoAreRefused) {
-    const std::filesystem::path mark =
-        std::filesystem::temp_directory_path() / ("abacora-refused-" + std::to_string(getpid()));
-    auto command = PrintCommand::start("trap '' PIPE; cat > /dev/null; while echo more >&2; do :; done; echo refused > '" +
-                                       mark.string() + "'");
+// A command let go that goes on writing errors, far more than a pipe holds,
+// is neither ended by them (SIGPIPE) nor held up, and finishes its printout;
+// the reader that throws them away ends with it.
+TEST(PrintCommand, OneLetGoThatWritesErrorsStillFinishesItsPrintout) {
+    const std::filesystem::path printout =
+        std::filesystem::temp_directory_path() / ("abacora-printout-" + std::to_string(getpid()));
+    auto command = PrintCommand::start("cat > '" + printout.string() +
+                                       "' && head -c 1000000 /dev/zero >&2 && echo 'end of page' >> '" +
+                                       printout.string() + "'");
     ASSERT_TRUE(command);
-    EXPECT_EQ(command->finish(0.05), "");
-    EXPECT_TRUE(collected_within(5, [&] {
-        std::ifstream in(mark);
-        std::string word;
-        return (in >> word) && word == "refused";
-    })) << "the command still writes its errors";
-    EXPECT_TRUE(collected_within(5, [] { return children().empty(); }));
-    std::filesystem::remove(mark);
+    EXPECT_EQ(command->feed("page\r\n"), 6u);
+    EXPECT_EQ(command->finish(0), "");
+    EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << "the command or its reader is held up";
+    std::ifstream in(printout, std::ios::binary);
+    const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(printed, "page\r\nend of page\n");
+    std::filesystem::remove(printout);
 }
 
 // Libraries open descriptors without close-on-exec; none reaches the command.

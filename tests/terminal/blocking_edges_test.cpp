@@ -156,14 +156,17 @@ TEST_F(BlockingEdgesTest, SlowPrintCommandIsLetGoAndCollectedWithoutAZombie) {
     auto program = start("|cat >/dev/null; exec sleep 30");
     print_a_sheet(*program);
     ASSERT_TRUE(program->read_until("S-P-R"));
+    const std::map<pid_t, char> commands = children_of(program->pid());
+    ASSERT_EQ(commands.size(), 1u);
+    const pid_t command = commands.begin()->first;
     program->forget_output();
     program->type("S");
     EXPECT_TRUE(program->read_until(title_line, 10)) << "the screen froze with the print command";
-    const std::map<pid_t, char> commands = children_of(program->pid());
-    ASSERT_EQ(commands.size(), 1u) << "the command should still run on its own";
-    const pid_t command = commands.begin()->first;
+    ASSERT_TRUE(status_of(command));
+    EXPECT_NE(status_of(command)->state, 'Z') << "the command should still run on its own";
     kill(command, SIGKILL);
-    EXPECT_TRUE(within(5, [&] { return !status_of(command); })) << "left as a zombie";
+    // The reader of its errors ends with it.
+    EXPECT_TRUE(within(5, [&] { return children_of(program->pid()).empty(); })) << "left as a zombie";
     program->type("4");
     EXPECT_TRUE(ended_with(program->wait_for_end(), 0));
     program->read_rest();
