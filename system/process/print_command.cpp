@@ -17,6 +17,7 @@
 #include "system/process/end_signal.h"
 #include "system/process/error_drain.h"
 #include "system/process/let_go_commands.h"
+#include "system/process/signal_wake.h"
 #include "console/visible_text.h"
 
 extern char** environ;
@@ -127,11 +128,19 @@ PrintCommand::~PrintCommand() {
     close_descriptor(errors_fd_);
 }
 
+// The wake pipe is watched too: a signal that asks the program to end just
+// before the poll would otherwise leave it waiting for the command. Any
+// other signal's wake is passed on to the wait for keys, which does its work.
 std::size_t PrintCommand::feed(std::string_view bytes) {
     std::size_t taken = 0;
+    bool woken = false;
     while (taken < bytes.size()) {
-        pollfd watched[2] = {{input_fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
-        if (end_signal::retry_interrupted([&] { return poll(watched, 2, -1); }) < 0) break;
+        pollfd watched[3] = {{input_fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}, {signal_wake::fd(), POLLIN, 0}};
+        if (end_signal::retry_interrupted([&] { return poll(watched, 3, -1); }) < 0) break;
+        if (watched[2].revents != 0) {
+            end_signal::end_if_noted();
+            woken = signal_wake::drain() || woken;
+        }
         if (watched[1].revents != 0) read_errors();
         if (watched[0].revents == 0) continue;
         const ssize_t written = write_guarded(input_fd_, bytes.substr(taken));
@@ -139,6 +148,7 @@ std::size_t PrintCommand::feed(std::string_view bytes) {
         if (written <= 0) break;
         taken += static_cast<std::size_t>(written);
     }
+    if (woken) signal_wake::wake();
     return taken;
 }
 

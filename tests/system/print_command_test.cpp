@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,9 +19,13 @@
 #include <set>
 #include <string>
 
+#include "console/run_error.h"
+#include "system/process/broken_pipe.h"
+#include "system/process/end_signal.h"
 #include "system/process/error_tail.h"
 #include "system/process/let_go_commands.h"
 #include "system/process/print_command.h"
+#include "system/process/signal_wake.h"
 #include "tests/support/processes.h"
 
 namespace abacora {
@@ -37,6 +42,11 @@ std::map<pid_t, char> children() { return children_of(getpid()); }
 pid_t only_child() {
     const std::map<pid_t, char> found = children();
     return found.size() == 1 ? found.begin()->first : -1;
+}
+
+bool wake_pending() {
+    pollfd wake{signal_wake::fd(), POLLIN, 0};
+    return poll(&wake, 1, 0) == 1;
 }
 
 // Polls as the terminal's wait does when a child has ended.
@@ -156,6 +166,35 @@ TEST(PrintCommand, StartsWithOnlyItsThreeStreams) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2}));
     EXPECT_EQ(command->finish(5), "");
+}
+
+// The feed waits on the wake pipe too. An end asked for just before its
+// wait (the handler has noted it and woken the pipe, and no signal comes
+// any more) ends the feed at once, though the command reads nothing; any
+// other wake is left for the wait for keys.
+TEST(PrintCommand, TheFeedAnswersAnEndAskedForJustBeforeItWaits) {
+    ASSERT_TRUE(signal_wake::open());
+    const BrokenPipeGuard guard;  // so that a command that has ended fails the feed rather than the test
+    auto reading = PrintCommand::start("cat > /dev/null");
+    ASSERT_TRUE(reading);
+    signal_wake::wake();
+    EXPECT_EQ(reading->feed("page"), 4u);
+    EXPECT_TRUE(wake_pending()) << "a wake for the wait for keys was lost";
+    EXPECT_EQ(reading->finish(5), "");
+    signal_wake::drain();
+
+    auto not_reading = PrintCommand::start("exec sleep 5");
+    ASSERT_TRUE(not_reading);
+    const pid_t pid = only_child();
+    const std::string more_than_a_pipe_holds(1024 * 1024, 'p');
+    end_signal::note(SIGTERM);
+    signal_wake::wake();
+    EXPECT_THROW(not_reading->feed(more_than_a_pipe_holds), ProgramExit);
+    end_signal::note(0);
+    signal_wake::drain();
+    not_reading.reset();
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(collected_within(5, [] { return children().empty(); }));
 }
 
 TEST(ErrorTail, KeepsOnlyTheLastBytesAndGivesTheLastLine) {
