@@ -136,6 +136,18 @@ TEST(PrintCommand, ErrorsFarBeyondWhatIsKeptStillGiveTheLastLine) {
     EXPECT_TRUE(note.ends_with("failed with exit status 1: last line")) << note.substr(0, 200);
 }
 
+// What a command writes on standard error just before it ends is read after
+// its end has been seen: here it has all ended before the program looks.
+TEST(PrintCommand, ErrorsWrittenJustBeforeTheEndAreInTheVerdict) {
+    auto command = PrintCommand::start("printf 'paper jam\\n' >&2; exit 1");
+    ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(within(5, [&] { return status_of(pid) && status_of(pid)->state == 'Z'; }));
+    const std::string note = command->finish(5);
+    EXPECT_TRUE(note.ends_with("failed with exit status 1: paper jam")) << note;
+}
+
 // A command let go that goes on writing errors, far more than a pipe holds,
 // is neither ended by them (SIGPIPE) nor held up, and finishes its printout;
 // the reader that throws them away ends with it.
@@ -195,6 +207,21 @@ TEST(PrintCommand, TheFeedAnswersAnEndAskedForJustBeforeItWaits) {
     not_reading.reset();
     kill(pid, SIGKILL);
     EXPECT_TRUE(collected_within(5, [] { return children().empty(); }));
+}
+
+// The end of a command let go wakes the wait for keys, and once the wait
+// has taken the wake (and collected the command) it does not wake again.
+TEST(PrintCommand, TheEndOfOneLetGoWakesTheWaitOnce) {
+    auto command = PrintCommand::start("exec sleep 30");
+    ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_EQ(command->finish(0), "");
+    signal_wake::drain();
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(within(5, wake_pending)) << "its end did not wake the wait";
+    ASSERT_TRUE(collected_within(5, [] { return children().empty(); }));
+    signal_wake::drain();
+    EXPECT_FALSE(wake_pending());
 }
 
 TEST(ErrorTail, KeepsOnlyTheLastBytesAndGivesTheLastLine) {
