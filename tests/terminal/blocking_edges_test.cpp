@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,6 +174,23 @@ TEST_F(BlockingEdgesTest, SlowPrintCommandIsLetGoAndCollectedWithoutAZombie) {
     program->read_rest();
     EXPECT_EQ(program->output().find("abacora: the print command"), std::string::npos)
         << "a command let go has no status to report";
+}
+
+// Under a file-size limit (ulimit -f) a printer file that has reached it
+// takes no more: a device fault, and the program goes on, rather than the
+// end of the program by SIGXFSZ.
+TEST_F(BlockingEdgesTest, PrinterFileAtTheFileSizeLimitIsADeviceFault) {
+    const std::string paper = path("paper");
+    const std::string printed_before(4096, 'x');  // beyond a limit of one block, of 512 or 1024 bytes
+    std::ofstream(paper, std::ios::binary) << printed_before;
+    PtyProcess program("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\"", ABACORA_BINARY}, 25, 80, "xterm-256color",
+                       directory.path(), {"ABACORA_PRINTER=" + paper});
+    ASSERT_TRUE(program.read_until(title_line)) << program.output();
+    print_a_sheet(program);
+    EXPECT_TRUE(program.read_until(fault_message)) << program.output();
+    program.type("k");
+    EXPECT_TRUE(program.read_until("S-P-R"));
+    EXPECT_EQ(std::filesystem::file_size(paper), printed_before.size());
 }
 
 TEST_F(BlockingEdgesTest, PrintCommandOutputNeverReachesTheScreen) {
