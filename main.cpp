@@ -2,6 +2,7 @@
 // reconciliation for one person at a text terminal.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,11 @@ int answer_without_terminal(const std::string& output, const std::string& errors
 
 int main(int argc, char** argv) {
     using namespace abacora;
+    // A write past the file-size limit (ulimit -f) fails with EFBIG, which
+    // the printer, the saves and the export report as their own errors,
+    // instead of the signal ending the program in the middle of a write.
+    // Print commands start with every signal at its default again.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const CommandLineAnswer answer = answer_command_line(arguments);
     if (answer.export_file) {

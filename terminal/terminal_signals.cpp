@@ -19,10 +19,11 @@ namespace {
 
 constexpr std::array<int, 3> termination_signals{SIGTERM, SIGHUP, SIGINT};
 // Every other signal that ends a process by default, the real-time ones
-// apart (their numbers are only known at run time).
-constexpr std::array<int, 19> fatal_signals{
+// apart (their numbers are only known at run time) and SIGXFSZ, which the
+// program ignores so that a write past the file-size limit fails instead.
+constexpr std::array<int, 18> fatal_signals{
     SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,
-    SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+    SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
 };
 
 // Read and written by the handlers, so plain data only.

@@ -15,7 +15,9 @@
 #include "system/process/blocking.h"
 #include "system/process/broken_pipe.h"
 #include "system/process/end_signal.h"
+#include "system/process/error_drain.h"
 #include "system/process/let_go_commands.h"
+#include "system/process/signal_wake.h"
 #include "console/visible_text.h"
 
 extern char** environ;
@@ -38,11 +40,15 @@ void close_descriptor(int& fd) {
 }
 
 // The command's standard input from `input`, its output to /dev/null, its
-// errors to `errors`. False when any of it cannot be arranged.
+// errors to `errors`, and no other descriptor of the program: libraries
+// open theirs without close-on-exec (the sound library's output, say), and
+// a command holding them would keep them from being closed. False when any
+// of it cannot be arranged.
 bool redirect_streams(posix_spawn_file_actions_t& actions, int input, int errors) {
     return posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-           posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO) == 0;
+           posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO) == 0 &&
+           posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
 }
 
 // The command starts with every signal at its default and none blocked,
@@ -122,11 +128,19 @@ PrintCommand::~PrintCommand() {
     close_descriptor(errors_fd_);
 }
 
+// The wake pipe is watched too: a signal that asks the program to end just
+// before the poll would otherwise leave it waiting for the command. Any
+// other signal's wake is passed on to the wait for keys, which does its work.
 std::size_t PrintCommand::feed(std::string_view bytes) {
     std::size_t taken = 0;
+    bool woken = false;
     while (taken < bytes.size()) {
-        pollfd watched[2] = {{input_fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
-        if (end_signal::retry_interrupted([&] { return poll(watched, 2, -1); }) < 0) break;
+        pollfd watched[3] = {{input_fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}, {signal_wake::fd(), POLLIN, 0}};
+        if (end_signal::retry_interrupted([&] { return poll(watched, 3, -1); }) < 0) break;
+        if (watched[2].revents != 0) {
+            end_signal::end_if_noted();
+            woken = signal_wake::drain() || woken;
+        }
         if (watched[1].revents != 0) read_errors();
         if (watched[0].revents == 0) continue;
         const ssize_t written = write_guarded(input_fd_, bytes.substr(taken));
@@ -134,6 +148,7 @@ std::size_t PrintCommand::feed(std::string_view bytes) {
         if (written <= 0) break;
         taken += static_cast<std::size_t>(written);
     }
+    if (woken) signal_wake::wake();
     return taken;
 }
 
@@ -185,7 +200,9 @@ std::string PrintCommand::finish(double seconds) {
 }
 
 void PrintCommand::let_go() {
-    close_descriptor(errors_fd_);
+    if (errors_fd_ >= 0)
+        if (const pid_t reader = start_error_drain(std::exchange(errors_fd_, -1)); reader > 0)
+            let_go_commands::add(reader);
     let_go_commands::add(std::exchange(pid_, -1));
 }
 

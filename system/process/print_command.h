@@ -8,9 +8,11 @@
 //
 // That pipe is read whenever the program feeds the command or waits for it,
 // so the command never waits long on its errors while the program waits on
-// its input. Once the command is let go the pipe is closed: its later writes
-// on standard error fail (SIGPIPE, or EPIPE when it ignores that signal)
-// instead of filling the memory of a program that no longer reads them.
+// its input. Once the command is let go its errors are read and thrown away
+// until it ends (system/process/error_drain.h): they can neither fill the
+// memory of a program that no longer looks at them nor end the command.
+//
+// The command gets no descriptor of the program's but its three streams.
 
 #include <sys/types.h>
 

@@ -37,10 +37,11 @@ void wake() noexcept {
 
 int fd() { return wake_pipe[0]; }
 
-void drain() {
+bool drain() {
     std::array<char, 64> drained;
-    while (wake_pipe[0] >= 0 && read(wake_pipe[0], drained.data(), drained.size()) > 0) {
-    }
+    bool woken = false;
+    while (wake_pipe[0] >= 0 && read(wake_pipe[0], drained.data(), drained.size()) > 0) woken = true;
+    return woken;
 }
 
 }  // namespace abacora::signal_wake

@@ -16,6 +16,7 @@ void wake() noexcept;
 
 // Readable after a wake, until `drain`; -1 without the pipe.
 int fd();
-void drain();
+// True when there was a wake to take.
+bool drain();
 
 }  // namespace abacora::signal_wake

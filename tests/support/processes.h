@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,6 +59,18 @@ inline std::string descriptor_of(pid_t pid, int fd) {
     const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
     const ssize_t length = readlink(link.c_str(), target, sizeof target);
     return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The descriptors a process holds.
+inline std::set<int> descriptors_of(pid_t pid) {
+    std::set<int> found;
+    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* fds = opendir(directory.c_str());
+    if (fds == nullptr) return found;
+    while (const dirent* entry = readdir(fds))
+        if (entry->d_name[0] != '.') found.insert(std::atoi(entry->d_name));
+    closedir(fds);
+    return found;
 }
 
 // Whether a process holds a descriptor that refers to `target`.

@@ -1,10 +1,12 @@
 // The print command as a process: a command that outlives the wait is let
 // go, and collected when it ends, never left a zombie, however many there
 // are; what it writes on standard error is read as it runs, and only its
-// end is kept.
+// end is kept; once let go, its errors are still read, and thrown away.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,22 +14,40 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 
+#include "console/run_error.h"
+#include "system/process/broken_pipe.h"
+#include "system/process/end_signal.h"
 #include "system/process/error_tail.h"
 #include "system/process/let_go_commands.h"
 #include "system/process/print_command.h"
+#include "system/process/signal_wake.h"
 #include "tests/support/processes.h"
 
 namespace abacora {
 namespace {
 
 using testing::children_of;
+using testing::descriptors_of;
 using testing::status_of;
 using testing::within;
 
 std::map<pid_t, char> children() { return children_of(getpid()); }
+
+// The command just started, while it is the only child; -1 otherwise.
+pid_t only_child() {
+    const std::map<pid_t, char> found = children();
+    return found.size() == 1 ? found.begin()->first : -1;
+}
+
+bool wake_pending() {
+    pollfd wake{signal_wake::fd(), POLLIN, 0};
+    return poll(&wake, 1, 0) == 1;
+}
 
 // Polls as the terminal's wait does when a child has ended.
 template <class Condition>
@@ -41,28 +61,34 @@ bool collected_within(double seconds, Condition done) {
 TEST(PrintCommand, OneThatOutlivesTheWaitIsLetGoAndCollectedWhenItEnds) {
     auto command = PrintCommand::start("exec sleep 30");
     ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
     EXPECT_EQ(command->feed("page\r\n"), 6u);
     EXPECT_EQ(command->finish(0.05), "") << "a command still running has no verdict";
-    const std::map<pid_t, char> running = children();
-    ASSERT_EQ(running.size(), 1u) << "the command should still run";
-    const auto [pid, state] = *running.begin();
-    EXPECT_NE(state, 'Z');
+    ASSERT_TRUE(status_of(pid));
+    EXPECT_NE(status_of(pid)->state, 'Z') << "the command should still run";
 
     kill(pid, SIGKILL);
-    EXPECT_TRUE(collected_within(5, [pid = pid] { return !children().contains(pid); }))
-        << "left a zombie, state " << children()[pid];
+    // The reader of its errors ends with it.
+    EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << "left a zombie, state " << children()[pid];
 }
 
 TEST(PrintCommand, EveryOneLetGoIsCollectedHoweverMany) {
     constexpr std::size_t many = 70;
+    std::set<pid_t> let_go;
     for (std::size_t n = 0; n < many; ++n) {
+        const std::map<pid_t, char> before = children();
         auto command = PrintCommand::start("exec sleep 30");
         ASSERT_TRUE(command);
+        for (const auto& [pid, state] : children())
+            if (!before.contains(pid)) let_go.insert(pid);
         ASSERT_EQ(command->finish(0), "");
     }
-    const std::map<pid_t, char> let_go = children();
     ASSERT_EQ(let_go.size(), many);
-    for (const auto& [pid, state] : let_go) kill(pid, SIGKILL);
+    for (const pid_t pid : let_go) {
+        EXPECT_NE(status_of(pid)->state, 'Z');
+        kill(pid, SIGKILL);
+    }
     EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << children().size() << " left";
 }
 
@@ -110,22 +136,92 @@ TEST(PrintCommand, ErrorsFarBeyondWhatIsKeptStillGiveTheLastLine) {
     EXPECT_TRUE(note.ends_with("failed with exit status 1: last line")) << note.substr(0, 200);
 }
 
-// A command that goes on writing errors after it is let go cannot fill the
-// program's memory, nor the pipe's: its writes fail.
-TEST(PrintCommand, ErrorsOfACommandLetGoAreRefused) {
-    const std::filesystem::path mark =
-        std::filesystem::temp_directory_path() / ("abacora-refused-" + std::to_string(getpid()));
-    auto command = PrintCommand::start("trap '' PIPE; cat > /dev/null; while echo more >&2; do :; done; echo refused > '" +
-                                       mark.string() + "'");
+// What a command writes on standard error just before it ends is read after
+// its end has been seen: here it has all ended before the program looks.
+TEST(PrintCommand, ErrorsWrittenJustBeforeTheEndAreInTheVerdict) {
+    auto command = PrintCommand::start("printf 'paper jam\\n' >&2; exit 1");
     ASSERT_TRUE(command);
-    EXPECT_EQ(command->finish(0.05), "");
-    EXPECT_TRUE(collected_within(5, [&] {
-        std::ifstream in(mark);
-        std::string word;
-        return (in >> word) && word == "refused";
-    })) << "the command still writes its errors";
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(within(5, [&] { return status_of(pid) && status_of(pid)->state == 'Z'; }));
+    const std::string note = command->finish(5);
+    EXPECT_TRUE(note.ends_with("failed with exit status 1: paper jam")) << note;
+}
+
+// A command let go that goes on writing errors, far more than a pipe holds,
+// is neither ended by them (SIGPIPE) nor held up, and finishes its printout;
+// the reader that throws them away ends with it.
+TEST(PrintCommand, OneLetGoThatWritesErrorsStillFinishesItsPrintout) {
+    const std::filesystem::path printout =
+        std::filesystem::temp_directory_path() / ("abacora-printout-" + std::to_string(getpid()));
+    auto command = PrintCommand::start("cat > '" + printout.string() +
+                                       "' && head -c 1000000 /dev/zero >&2 && echo 'end of page' >> '" +
+                                       printout.string() + "'");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->feed("page\r\n"), 6u);
+    EXPECT_EQ(command->finish(0), "");
+    EXPECT_TRUE(collected_within(5, [] { return children().empty(); })) << "the command or its reader is held up";
+    std::ifstream in(printout, std::ios::binary);
+    const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(printed, "page\r\nend of page\n");
+    std::filesystem::remove(printout);
+}
+
+// Libraries open descriptors without close-on-exec; none reaches the command.
+TEST(PrintCommand, StartsWithOnlyItsThreeStreams) {
+    const int not_closed_on_exec = open("/dev/null", O_RDONLY);
+    ASSERT_GE(not_closed_on_exec, 0);
+    auto command = PrintCommand::start("exec cat");
+    close(not_closed_on_exec);
+    ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(command->finish(5), "");
+}
+
+// The feed waits on the wake pipe too. An end asked for just before its
+// wait (the handler has noted it and woken the pipe, and no signal comes
+// any more) ends the feed at once, though the command reads nothing; any
+// other wake is left for the wait for keys.
+TEST(PrintCommand, TheFeedAnswersAnEndAskedForJustBeforeItWaits) {
+    ASSERT_TRUE(signal_wake::open());
+    const BrokenPipeGuard guard;  // so that a command that has ended fails the feed rather than the test
+    auto reading = PrintCommand::start("cat > /dev/null");
+    ASSERT_TRUE(reading);
+    signal_wake::wake();
+    EXPECT_EQ(reading->feed("page"), 4u);
+    EXPECT_TRUE(wake_pending()) << "a wake for the wait for keys was lost";
+    EXPECT_EQ(reading->finish(5), "");
+    signal_wake::drain();
+
+    auto not_reading = PrintCommand::start("exec sleep 5");
+    ASSERT_TRUE(not_reading);
+    const pid_t pid = only_child();
+    const std::string more_than_a_pipe_holds(1024 * 1024, 'p');
+    end_signal::note(SIGTERM);
+    signal_wake::wake();
+    EXPECT_THROW(not_reading->feed(more_than_a_pipe_holds), ProgramExit);
+    end_signal::note(0);
+    signal_wake::drain();
+    not_reading.reset();
+    kill(pid, SIGKILL);
     EXPECT_TRUE(collected_within(5, [] { return children().empty(); }));
-    std::filesystem::remove(mark);
+}
+
+// The end of a command let go wakes the wait for keys, and once the wait
+// has taken the wake (and collected the command) it does not wake again.
+TEST(PrintCommand, TheEndOfOneLetGoWakesTheWaitOnce) {
+    auto command = PrintCommand::start("exec sleep 30");
+    ASSERT_TRUE(command);
+    const pid_t pid = only_child();
+    ASSERT_EQ(command->finish(0), "");
+    signal_wake::drain();
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(within(5, wake_pending)) << "its end did not wake the wait";
+    ASSERT_TRUE(collected_within(5, [] { return children().empty(); }));
+    signal_wake::drain();
+    EXPECT_FALSE(wake_pending());
 }
 
 TEST(ErrorTail, KeepsOnlyTheLastBytesAndGivesTheLastLine) {

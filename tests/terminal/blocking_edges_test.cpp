@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,19 +158,39 @@ TEST_F(BlockingEdgesTest, SlowPrintCommandIsLetGoAndCollectedWithoutAZombie) {
     auto program = start("|cat >/dev/null; exec sleep 30");
     print_a_sheet(*program);
     ASSERT_TRUE(program->read_until("S-P-R"));
+    const std::map<pid_t, char> commands = children_of(program->pid());
+    ASSERT_EQ(commands.size(), 1u);
+    const pid_t command = commands.begin()->first;
     program->forget_output();
     program->type("S");
     EXPECT_TRUE(program->read_until(title_line, 10)) << "the screen froze with the print command";
-    const std::map<pid_t, char> commands = children_of(program->pid());
-    ASSERT_EQ(commands.size(), 1u) << "the command should still run on its own";
-    const pid_t command = commands.begin()->first;
+    ASSERT_TRUE(status_of(command));
+    EXPECT_NE(status_of(command)->state, 'Z') << "the command should still run on its own";
     kill(command, SIGKILL);
-    EXPECT_TRUE(within(5, [&] { return !status_of(command); })) << "left as a zombie";
+    // The reader of its errors ends with it.
+    EXPECT_TRUE(within(5, [&] { return children_of(program->pid()).empty(); })) << "left as a zombie";
     program->type("4");
     EXPECT_TRUE(ended_with(program->wait_for_end(), 0));
     program->read_rest();
     EXPECT_EQ(program->output().find("abacora: the print command"), std::string::npos)
         << "a command let go has no status to report";
+}
+
+// Under a file-size limit (ulimit -f) a printer file that has reached it
+// takes no more: a device fault, and the program goes on, rather than the
+// end of the program by SIGXFSZ.
+TEST_F(BlockingEdgesTest, PrinterFileAtTheFileSizeLimitIsADeviceFault) {
+    const std::string paper = path("paper");
+    const std::string printed_before(4096, 'x');  // beyond a limit of one block, of 512 or 1024 bytes
+    std::ofstream(paper, std::ios::binary) << printed_before;
+    PtyProcess program("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\"", ABACORA_BINARY}, 25, 80, "xterm-256color",
+                       directory.path(), {"ABACORA_PRINTER=" + paper});
+    ASSERT_TRUE(program.read_until(title_line)) << program.output();
+    print_a_sheet(program);
+    EXPECT_TRUE(program.read_until(fault_message)) << program.output();
+    program.type("k");
+    EXPECT_TRUE(program.read_until("S-P-R"));
+    EXPECT_EQ(std::filesystem::file_size(paper), printed_before.size());
 }
 
 TEST_F(BlockingEdgesTest, PrintCommandOutputNeverReachesTheScreen) {

@@ -66,10 +66,10 @@ TEST_P(SignalTest, ModesComeBackAndTheSignalEndsTheProgram) {
 }
 
 // The signals that end the program the ordinary way, and every other one
-// whose default action ends a process.
+// whose default action ends a process but SIGXFSZ, which the program ignores.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                          ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGQUIT, SIGPIPE, SIGUSR1,
-                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGSYS,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGSYS,
                                            SIGTRAP, SIGBUS, SIGFPE, SIGILL, SIGSTKFLT, SIGPWR, SIGRTMIN + 1),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return param.param >= SIGRTMIN ? std::string("RTMIN1")
