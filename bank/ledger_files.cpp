@@ -5,7 +5,7 @@
 
 #include "bank/file_recoveries.h"
 #include "bank/ledger_file_format.h"
-#include "console/directory_listing.h"
+#include "bank/directory_listing.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/sections.h"
@@ -132,7 +132,7 @@ void load_ledger(Program& program, BankState& bank) {
 
     const std::string file_name = bank.typed_file_name + std::string(data_file_extension);
     EntriesRead read;
-    read_data_file(program.console.files(), file_name, read);
+    read_data_file(bank.files, file_name, read);
     if (!read.fits) {
         refuse_long_file(program);
         return;
@@ -154,7 +154,7 @@ void save_ledger(Program& program, BankState& bank) {
 
     bank.current_file_name = bank.typed_file_name + std::string(data_file_extension);
     if (!continue_after_failed_save(program, [&] {
-            write_data_file(program.console.files(), bank.current_file_name, bank.ledger);
+            write_data_file(bank.files, bank.current_file_name, bank.ledger);
         }))
         return;
 

@@ -44,7 +44,7 @@ std::string entry_row(int entry, std::string_view reference, std::string_view am
 struct NewEntriesFixture {
     ProgramRun run;
     Program program{run.console};
-    BankState bank;
+    BankState bank{run.disk};
 
     void fill(int entries) {
         for (int k = 1; k <= entries; ++k) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "system/files/file_errors.h"
 #include "system/files/open_file.h"
 #include "system/files/posix_file_system.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "testing/memory_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/run_errors.h"

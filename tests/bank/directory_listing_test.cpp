@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/directory_listing.h"
+#include "bank/directory_listing.h"
 #include "console/file_names.h"
 #include "console/run_error.h"
 #include "console/screen.h"

@@ -1,4 +1,4 @@
-#include "console/data_files.h"
+#include "bank/data_files.h"
 
 #include <algorithm>
 #include <optional>
