@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bank/data_files.h"
+#include "bank/file_recoveries.h"
 #include "console/file_system.h"
 
 namespace abacora {
@@ -50,6 +51,7 @@ struct BankState {
     // state, which a restart, the end and an error that reaches the trap
     // unwind, so that each of them closes it.
     DataFiles files;
+    ListingFlag listing_flag;
     std::string current_file_name = "None";
     // The answer to the file-name question, without ".DAT".
     std::string typed_file_name;

@@ -21,9 +21,6 @@ struct Program {
     Console& console;
     // The key taken by the most recent key wait.
     std::string last_key;
-    // 1 only while the bank tool lists its data files, so the error trap can
-    // tell a directory without data files from a name that has no file.
-    int listing_flag = 0;
     // The block of the program that holds the step now running; the error
     // trap reports it.
     int section = 0;

@@ -12,7 +12,6 @@ void close_all_files(Program& program) {
 void state_reset(Program& program) {
     close_all_files(program);
     program.last_key.clear();
-    program.listing_flag = 0;
     program.last_error.reset();
 }
 

@@ -9,8 +9,8 @@ namespace abacora {
 // caller goes on with what it was doing.
 void close_all_files(Program& program);
 
-// Clears the program-wide state (open files, the last key, the listing flag,
-// the trap's record of the last error). Each tool calls it as its first step
+// Clears the program-wide state (the printer, the last key, the trap's
+// record of the last error). Each tool calls it as its first step
 // and makes its own state anew.
 void state_reset(Program& program);
 
