@@ -6,19 +6,11 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
-using testing::FileEntry;
-using testing::load_ledger_file;
-using testing::blank_row;
-using testing::Pieces;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::shows_option_menu;
-
 // Enters the bank tool, loads the entries with option 2 and chooses option 6.
-void amend(ProgramRun& run, const std::vector<FileEntry>& entries) {
+void amend(BankRun& run, const std::vector<FileEntry>& entries) {
     load_ledger_file(run, entries);
     run.keyboard.type_line("6");
 }
@@ -40,32 +32,31 @@ std::string entry_row(const std::string& number, const std::string& reference, c
 }
 
 // The last entry line the scan has shown.
-std::string shown_entry(const ProgramRun& run) {
+std::string shown_entry(const BankRun& run) {
     for (int r = 25; r >= 1; --r)
         if (run.at(r, 20, 22) == "No.") return run.row(r);
     return "";
 }
 
-
-int count_rows(const ProgramRun& run, const std::string& row) {
+int count_rows(const BankRun& run, const std::string& row) {
     int n = 0;
     for (int r = 1; r <= 25; ++r) n += run.row(r) == row;
     return n;
 }
 
 // "Entries: " and the entry count, from row 5 of the option menu.
-std::string entries_on_menu(const ProgramRun& run) {
+std::string entries_on_menu(const BankRun& run) {
     const std::string row = run.trimmed(5);
     return row.substr(row.find("Entries:"));
 }
 
 TEST(AmendNumberQuestion, RefusesNumbersOutsideTheLedgerThenShowsTheEntry) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     // 0, the entry count + 1, a negative number and one beyond 16 bits.
     for (const char* answer : {"0", "6", "-3", "40000"}) run.keyboard.type_line(answer);
     run.keyboard.type_line("2.5");
-    const ProgramExit exit = run.run();
+    const ToolEnd exit = run.run();
     EXPECT_EQ(exit.how, Ending::input_lost);
 
     const std::string question = "Enter the number of the Entry to be checked? ";
@@ -89,7 +80,7 @@ TEST(AmendNumberQuestion, RefusesNumbersOutsideTheLedgerThenShowsTheEntry) {
 }
 
 TEST(AmendScan, UpAtTheFirstEntryIsRefusedAndShowsItAgain) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("1");
     run.keyboard.press(keys::up);
@@ -130,7 +121,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
         {"right beyond the end", "25", {keys::right}, entry_row("25", "R25", "     25.00"), 1},
     };
     for (const Case& c : cases) {
-        ProgramRun run;
+        BankRun run;
         amend(run, cheques(30));
         run.keyboard.type_line(c.start);
         for (const std::string& key : c.keys) run.keyboard.press(key);
@@ -142,7 +133,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
 }
 
 TEST(AmendScan, SlashReturnsToTheOptionMenuWithTheLedgerUnchanged) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("3");
     run.keyboard.type("/");
@@ -152,7 +143,7 @@ TEST(AmendScan, SlashReturnsToTheOptionMenuWithTheLedgerUnchanged) {
 }
 
 TEST(AmendErase, EntryThreeOfFiveShowsTheFormerFourthInItsPlace) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("3");
     run.keyboard.type("*");
@@ -163,7 +154,7 @@ TEST(AmendErase, EntryThreeOfFiveShowsTheFormerFourthInItsPlace) {
 }
 
 TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("3");
     run.keyboard.type("*");
@@ -176,7 +167,7 @@ TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
 }
 
 TEST(AmendErase, TheLastEntryIsRefusedOnceAndTheScanMovesToTheNewLast) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("5");
     run.keyboard.type("*");
@@ -186,7 +177,7 @@ TEST(AmendErase, TheLastEntryIsRefusedOnceAndTheScanMovesToTheNewLast) {
 }
 
 TEST(AmendErase, TheOnlyEntryLeavesEntryZeroAndAnEmptyLedger) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(1));
     run.keyboard.type_line("1");
     run.keyboard.type("*");
@@ -197,7 +188,7 @@ TEST(AmendErase, TheOnlyEntryLeavesEntryZeroAndAnEmptyLedger) {
 }
 
 TEST(AmendErase, OnAnEmptyLedgerNothingMovesAndNothingIsErased) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(1));
     run.keyboard.type_line("1");
     run.keyboard.type("*");  // leaves the ledger empty
@@ -215,7 +206,7 @@ TEST(AmendErase, OnAnEmptyLedgerNothingMovesAndNothingIsErased) {
 }
 
 TEST(AmendErase, EmptyLedgerEntryCountStaysZero) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(1));
     run.keyboard.type_line("1");
     run.keyboard.type("**");
@@ -227,7 +218,7 @@ TEST(AmendErase, EmptyLedgerEntryCountStaysZero) {
 
 TEST(AmendScan, ExtendedKeysWithTheCodesOfDotAndSlashLeadToTheCorrection) {
     for (const char scan_code : {'\x2e', '\x2f'}) {
-        ProgramRun run;
+        BankRun run;
         amend(run, cheques(5));
         run.keyboard.type_line("2");
         run.keyboard.press(keys::extended(scan_code));
@@ -239,7 +230,7 @@ TEST(AmendScan, ExtendedKeysWithTheCodesOfDotAndSlashLeadToTheCorrection) {
 }
 
 TEST(AmendCorrection, ShowsItsQuestionsAndThenTheCorrectedEntry) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -267,7 +258,7 @@ TEST(AmendCorrection, ShowsItsQuestionsAndThenTheCorrectedEntry) {
 }
 
 TEST(AmendCorrection, TurningAChequeIntoACreditChangesTheListedBalances) {
-    ProgramRun run;
+    BankRun run;
     amend(run, {{"C", "900"}, {"417", "100"}, {"418", "50"}});
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -281,7 +272,7 @@ TEST(AmendCorrection, TurningAChequeIntoACreditChangesTheListedBalances) {
 }
 
 TEST(AmendCorrection, RefusesAReferenceTooLongEmptyOrWithADoubleQuote) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -313,4 +304,4 @@ TEST(AmendCorrection, RefusesAReferenceTooLongEmptyOrWithADoubleQuote) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing
