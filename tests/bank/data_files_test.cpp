@@ -9,10 +9,8 @@
 #include "console/run_error.h"
 #include "tests/support/run_errors.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::error_of;
 
 struct Slot : ::testing::Test {
     MemoryFileSystem disk;
@@ -251,4 +249,4 @@ TEST_F(Slot, AFileOfNulBytesEndsWhereTheLongestLedgerFileWould) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

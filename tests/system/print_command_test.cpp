@@ -20,12 +20,8 @@
 #include "system/process/print_command.h"
 #include "tests/support/processes.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::children_of;
-using testing::status_of;
-using testing::within;
 
 std::map<pid_t, char> children() { return children_of(getpid()); }
 
@@ -151,4 +147,4 @@ TEST(ErrorTail, ShowsAtMost200CharactersOfTheLastLine) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing
