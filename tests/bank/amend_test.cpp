@@ -9,7 +9,7 @@
 namespace abacora::testing {
 namespace {
 
-// Enters the bank tool, loads the entries with option 2 and chooses option 6.
+// Loads the entries with option 2 and chooses option 6.
 void amend(BankRun& run, const std::vector<FileEntry>& entries) {
     load_ledger_file(run, entries);
     run.keyboard.type_line("6");
@@ -142,15 +142,32 @@ TEST(AmendScan, SlashReturnsToTheOptionMenuWithTheLedgerUnchanged) {
     EXPECT_EQ(entries_on_menu(run), "Entries:  5");
 }
 
-TEST(AmendErase, EntryThreeOfFiveShowsTheFormerFourthInItsPlace) {
-    BankRun run;
-    amend(run, cheques(5));
-    run.keyboard.type_line("3");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(shown_entry(run), entry_row("3", "R4", "      4.00"));
-    EXPECT_EQ(count_rows(run, impossible_row), 0);
-    EXPECT_EQ(run.keyboard.beeps(), 0);
+// After an erase the scan stands where it stood, and is refused once (a beep
+// and "IMPOSSIBLE SELECTION") when that is beyond the new last entry.
+TEST(AmendErase, TheScanShowsWhatTakesTheErasedEntrysPlace) {
+    struct Case {
+        const char* name;
+        int entries;
+        const char* erased;
+        std::string shown;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"entry 3 of 5: the former fourth", 5, "3", entry_row("3", "R4", "      4.00"), 0},
+        {"the last: the new last", 5, "5", entry_row("4", "R4", "      4.00"), 1},
+        // Entry 0 lies outside the ledger: the empty reference and 0.
+        {"the only entry: entry 0", 1, "1", entry_row("0", "", "      0.00"), 1},
+    };
+    for (const Case& c : cases) {
+        BankRun run;
+        amend(run, cheques(c.entries));
+        run.keyboard.type_line(c.erased);
+        run.keyboard.type("*");
+        run.run();
+        EXPECT_EQ(shown_entry(run), c.shown) << c.name;
+        EXPECT_EQ(count_rows(run, impossible_row), c.refusals) << c.name;
+        EXPECT_EQ(run.keyboard.beeps(), c.refusals) << c.name;
+    }
 }
 
 TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
@@ -164,27 +181,6 @@ TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
     run.run();
     EXPECT_TRUE(shows_option_menu(run));
     EXPECT_EQ(entries_on_menu(run), "Entries:  4");
-}
-
-TEST(AmendErase, TheLastEntryIsRefusedOnceAndTheScanMovesToTheNewLast) {
-    BankRun run;
-    amend(run, cheques(5));
-    run.keyboard.type_line("5");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(count_rows(run, impossible_row), 1);
-    EXPECT_EQ(shown_entry(run), entry_row("4", "R4", "      4.00"));
-}
-
-TEST(AmendErase, TheOnlyEntryLeavesEntryZeroAndAnEmptyLedger) {
-    BankRun run;
-    amend(run, cheques(1));
-    run.keyboard.type_line("1");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(count_rows(run, impossible_row), 1);
-    // Entry 0 lies outside the ledger: the empty reference and 0.
-    EXPECT_EQ(shown_entry(run), entry_row("0", "", "      0.00"));
 }
 
 TEST(AmendErase, OnAnEmptyLedgerNothingMovesAndNothingIsErased) {
