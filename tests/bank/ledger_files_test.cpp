@@ -24,7 +24,7 @@ std::string menu_file_row(const std::string& file_name, const std::string& entri
     return padded(15, "Current File: " + file_name + std::string(15, ' ') + "Entries: " + entries);
 }
 
-// Enters the bank tool and loads JUNE.DAT (on an empty ledger: no question).
+// Loads JUNE.DAT (on an empty ledger: no question).
 void load_june(BankRun& run, const std::string& bytes) {
     run.disk.put_file("JUNE.DAT", bytes);
     answer(run, "2");

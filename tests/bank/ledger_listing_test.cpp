@@ -9,7 +9,7 @@
 namespace abacora::testing {
 namespace {
 
-// Enters the bank tool and loads the entries with option 2.
+// Loads the entries with option 2.
 void load(BankRun& run, const std::vector<FileEntry>& entries) {
     load_ledger_file(run, entries);
 }
