@@ -39,10 +39,10 @@ void report_missing_file(Program& program, const ListingFlag& flag, const RunErr
 // save's section, and the key pause.
 void report_failed_save(Program& program, const RunError& error);
 
-// Runs steps that find data files by name or pattern: the listing, and the
-// opening of the file that a load reads. When no file is found, the listing
-// goes on after this call and the load restarts the program. True when the
-// steps ran to their end.
+// Runs steps that find data files by pattern or by name: the listing, and
+// the load's reading of the file it names. When no file is found, the
+// listing goes on after this call and the load restarts the program. True
+// when the steps ran to their end.
 template <class FileSteps>
 bool continue_after_missing_file(Program& program, const ListingFlag& flag, FileSteps&& steps) {
     return continue_after_recovery(

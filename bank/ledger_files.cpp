@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
+#include "bank/directory_listing.h"
 #include "bank/file_recoveries.h"
 #include "bank/ledger_file_format.h"
-#include "bank/directory_listing.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/sections.h"

@@ -4,7 +4,8 @@
 
 namespace abacora {
 
-// Closes every open file and the printer. A print command that reports as
+// Closes the printer, the one file open across the tools; a tool's data
+// file closes with the tool's own state. A print command that reports as
 // it ends that its printout failed gets the printer-fault recovery, and the
 // caller goes on with what it was doing.
 void close_all_files(Program& program);
