@@ -10,7 +10,7 @@ namespace abacora {
 void run_bank(Program& program) {
     Section section(program, sections::bank_start);
     state_reset(program);
-    BankState bank;
+    BankState bank{program.console.file_system()};
     bank.current_file_name = "None";
     for (;;) run_option_menu(program, bank);
 }

@@ -1,10 +1,14 @@
 #pragma once
-// What the whole bank tool shares: the ledger, the balance rule and the
-// current file name.
+// What the whole bank tool shares: the ledger, the balance rule, the data-file
+// slot and the current file name.
 
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "bank/data_files.h"
+#include "bank/file_recoveries.h"
+#include "console/file_system.h"
 
 namespace abacora {
 
@@ -40,7 +44,14 @@ enum class ReferenceFault { none, length, double_quote };
 ReferenceFault reference_fault(std::string_view reference);
 
 struct BankState {
+    explicit BankState(FileSystem& file_system) : files(file_system) {}
+
     Ledger ledger;
+    // The one file slot of the program. It lives as long as the tool's
+    // state, which a restart, the end and an error that reaches the trap
+    // unwind, so that each of them closes it.
+    DataFiles files;
+    ListingFlag listing_flag;
     std::string current_file_name = "None";
     // The answer to the file-name question, without ".DAT".
     std::string typed_file_name;

@@ -4,9 +4,9 @@
 
 #include "bank/bank_state.h"
 #include "bank/csv_field.h"
+#include "bank/data_files.h"
 #include "bank/ledger_file_format.h"
 #include "bank/saved_form.h"
-#include "console/data_files.h"
 #include "console/number_forms.h"
 #include "console/run_error.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bank/bank_state.h"
-#include "console/data_files.h"
+#include "bank/data_files.h"
 
 namespace abacora {
 

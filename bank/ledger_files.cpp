@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
+#include "bank/directory_listing.h"
 #include "bank/file_recoveries.h"
 #include "bank/ledger_file_format.h"
-#include "console/directory_listing.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/sections.h"
@@ -36,31 +36,19 @@ bool is_valid_file_name(std::string_view name) {
     return true;
 }
 
-// The listing flag is up while the data files are listed, and down again
-// however the listing ends: a save whose listing fails goes on.
-class ListingFlagRaised {
-public:
-    explicit ListingFlagRaised(Program& program) : program_(program) { program.listing_flag = 1; }
-    ~ListingFlagRaised() { program_.listing_flag = 0; }
-    ListingFlagRaised(const ListingFlagRaised&) = delete;
-    ListingFlagRaised& operator=(const ListingFlagRaised&) = delete;
-
-private:
-    Program& program_;
-};
-
 // The first step of the file-name prompt: "DATA FILES ON DISC = " and the
-// listing. With the listing flag up, the trap tells an empty directory from
-// a missing file.
-void list_data_files(Program& program) {
+// listing. With the listing flag up, a directory without data files is told
+// from a missing file.
+void list_data_files(Program& program, BankState& bank) {
     Section section(program, sections::data_file_listing);
-    ListingFlagRaised flag(program);
+    ListingFlagRaised flag(bank.listing_flag);
     Screen& screen = program.screen();
     screen.line_end();
     screen.tab(message_column);
     screen.text("DATA FILES ON DISC = ", End::line);
-    continue_after_empty_listing(
-        program, [&] { list_directory(screen, program.console.file_system(), data_file_pattern); });
+    continue_after_missing_file(program, bank.listing_flag, [&] {
+        list_directory(screen, program.console.file_system(), data_file_pattern);
+    });
 }
 
 // The rest of the file-name prompt: the name question until the answer has
@@ -125,13 +113,15 @@ void load_ledger(Program& program, BankState& bank) {
     Screen& screen = program.screen();
     screen.tab(heading_column);
     screen.text("LOADING IN DATA.", End::line);
-    list_data_files(program);
+    list_data_files(program, bank);
     ask_file_name(program, bank);
     if (bank.typed_file_name == give_up) return;
 
     const std::string file_name = bank.typed_file_name + std::string(data_file_extension);
     EntriesRead read;
-    read_data_file(program.console.files(), file_name, read);
+    // A name that has no file restarts the program: the ledger is lost.
+    continue_after_missing_file(program, bank.listing_flag,
+                                [&] { read_data_file(bank.files, file_name, read); });
     if (!read.fits) {
         refuse_long_file(program);
         return;
@@ -147,13 +137,13 @@ void save_ledger(Program& program, BankState& bank) {
     screen.text("SAVING DATA.", End::line);
     // A listing that fails fails the save, which keeps the ledger; the
     // load's listing has nothing to keep.
-    if (!continue_after_failed_save(program, [&] { list_data_files(program); })) return;
+    if (!continue_after_failed_save(program, [&] { list_data_files(program, bank); })) return;
     ask_file_name(program, bank);
     if (bank.typed_file_name == give_up) return;
 
     bank.current_file_name = bank.typed_file_name + std::string(data_file_extension);
     if (!continue_after_failed_save(program, [&] {
-            write_data_file(program.console.files(), bank.current_file_name, bank.ledger);
+            write_data_file(bank.files, bank.current_file_name, bank.ledger);
         }))
         return;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "console/number_forms.h"
 
 namespace abacora {

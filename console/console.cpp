@@ -23,7 +23,7 @@ std::string hex4(int value) {
 }  // namespace
 
 Console::Console(Platform& platform, PrinterPort& printer_port, FileSystem& file_system)
-    : platform_(platform), printer_(printer_port), file_system_(file_system), files_(file_system) {}
+    : platform_(platform), printer_(printer_port), file_system_(file_system) {}
 
 std::optional<Key> Console::take_key() {
     printer_.flush();
@@ -101,15 +101,11 @@ void Console::pause(double seconds) {
     platform_.sleep_until(platform_.now() + seconds);
 }
 
-void Console::close_all() {
-    files_.close_all();
-    printer_.close();
-}
+void Console::close_all() { printer_.close(); }
 
 // Nothing can be reported at the end any more, so the printer is let go
 // without a verdict; the shell has closed it with one where it could.
 void Console::return_to_system(Ending how) {
-    files_.close_all();
     printer_.let_go();
     platform_.show(screen_);
     throw ProgramExit{how, 0};

@@ -1,11 +1,11 @@
 #pragma once
-// The console layer: the one screen, the printer, the data files, keys,
-// tones, the clock and the ways the program ends. Every screen, key, tone,
-// printed character and file of the program passes through here.
+// The console layer: the one screen, the printer, the directory of the data
+// files, keys, tones, the clock and the ways the program ends. Every screen,
+// key, tone, printed character and file of the program passes through here.
 
 #include <optional>
 
-#include "console/data_files.h"
+#include "console/file_system.h"
 #include "console/keys.h"
 #include "console/platform.h"
 #include "console/run_error.h"
@@ -23,7 +23,6 @@ public:
 
     Screen& screen() { return screen_; }
     Printer& printer() { return printer_; }
-    DataFiles& files() { return files_; }
     FileSystem& file_system() { return file_system_; }
 
     // Keys: poll without waiting (none when none is waiting), or wait for
@@ -52,12 +51,14 @@ public:
     // Waits on the clock, showing the screen; typed keys stay waiting.
     void pause(double seconds);
 
-    // Flushes and closes the data files and the printer. Error 25 when the
-    // printer's destination reports that the printout failed.
+    // Closes the printer, which the next printed character opens again.
+    // Error 25 when the printer's destination reports that the printout
+    // failed. A tool's data file is its own: it closes with the tool's state,
+    // which a restart and the end unwind.
     void close_all();
 
-    // The ways out. Each closes all files, the printer without a verdict,
-    // and unwinds with ProgramExit.
+    // The ways out. Each closes the printer without a verdict and unwinds
+    // with ProgramExit.
     [[noreturn]] void end_program();
     [[noreturn]] void stop_program(int line_label);
     [[noreturn]] void break_program();
@@ -74,7 +75,6 @@ private:
     Screen screen_;
     Printer printer_;
     FileSystem& file_system_;
-    DataFiles files_;
     double tone_end_ = 0;
 };
 

@@ -13,6 +13,9 @@
 
 namespace abacora {
 
+// Ctrl+Z: where a data file ends, whatever follows it.
+inline constexpr char end_of_file_mark = 26;
+
 class FileSystem {
 public:
     struct Entry {

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "testing/memory_file_system.h"
 #include "console/run_error.h"
 

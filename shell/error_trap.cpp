@@ -1,7 +1,6 @@
 #include "shell/error_trap.h"
 
 #include "shell/key_wait.h"
-#include "shell/restart.h"
 #include "shell/sections.h"
 
 namespace abacora {
@@ -49,14 +48,6 @@ void trap_error(Program& program, const RunError& error) {
     const int section = program.section;
     record_error(program, error);
     run_trap_steps(program, [&] {
-        Screen& screen = program.screen();
-        if (error.number == err::file_not_found && program.listing_flag == 0) {
-            program.console.beep();
-            screen.line_end();
-            screen.text("########## NO SUCH FILE ABOVE!! #########", End::line);
-            key_pause(program);
-            restart();
-        }
         program.console.close_all();
         report_error_line(program, error.number, section);
     });

@@ -1,9 +1,9 @@
 #pragma once
 // The one handler of the program's run-time errors. It recovers from a
-// device fault while printing and from a data file that does not exist,
-// and ends the program on every other error with its number and section.
-// The bank tool's own recoveries (a directory without data files, a save
-// that fails at its file) are built from the pieces below.
+// device fault while printing, and ends the program on every other error
+// with its number and section. The bank tool's own recoveries (a directory
+// without data files, a named file that does not exist, a save that fails
+// at its file) are built from the pieces below.
 //
 // A routine that can meet a recoverable error is run through a
 // continuation point: the trap reports the error there and the program goes
@@ -17,8 +17,8 @@
 
 namespace abacora {
 
-// Takes an error that reached the start-up loop: restarts the program after
-// a missing data file, ends it on every other error. Never returns.
+// Takes an error that reached the start-up loop: closes the printer,
+// reports the error with its section and ends the program. Never returns.
 [[noreturn]] void trap_error(Program& program, const RunError& error);
 
 // Keeps the error and the section it arose in as the trap's record of the

@@ -18,9 +18,6 @@ struct Program {
     explicit Program(Console& program_console) : console(program_console) {}
 
     Console& console;
-    // 1 only while the bank tool lists its data files, so the error trap can
-    // tell a directory without data files from a name that has no file.
-    int listing_flag = 0;
     // The block of the program that holds the step now running; the error
     // trap reports it.
     int section = 0;

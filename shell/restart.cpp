@@ -11,7 +11,6 @@ void close_all_files(Program& program) {
 
 void state_reset(Program& program) {
     close_all_files(program);
-    program.listing_flag = 0;
     program.last_error.reset();
 }
 

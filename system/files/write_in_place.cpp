@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "console/data_files.h"
+#include "console/file_system.h"
 #include "console/run_error.h"
 #include "system/process/end_signal.h"
 #include "system/files/file_errors.h"

@@ -2,20 +2,11 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
-using testing::answer;
-using testing::menu_draws;
-using testing::open_bank;
-using testing::padded;
-using testing::ProgramRun;
-using testing::shows_option_menu;
-using testing::type_entry;
-
 // The bank tool with two entries made, then option 7.
-void open_abort_menu_with_entries(ProgramRun& run) {
-    open_bank(run);
+void open_abort_menu_with_entries(BankRun& run) {
     answer(run, "1");
     type_entry(run, "C", "900");
     type_entry(run, "417", "250.75");
@@ -23,7 +14,7 @@ void open_abort_menu_with_entries(ProgramRun& run) {
     answer(run, "7");
 }
 
-void expect_abort_menu(const ProgramRun& run) {
+void expect_abort_menu(const BankRun& run) {
     for (int r = 1; r <= 25; ++r) {
         std::string expected(80, ' ');
         switch (r) {
@@ -38,7 +29,7 @@ void expect_abort_menu(const ProgramRun& run) {
 }
 
 TEST(AbortMenu, ScreenOnAClearedScreen) {
-    ProgramRun run;
+    BankRun run;
     open_abort_menu_with_entries(run);
     EXPECT_EQ(run.run().how, Ending::input_lost);
     expect_abort_menu(run);
@@ -51,7 +42,7 @@ TEST(AbortMenu, ScreenOnAClearedScreen) {
 TEST(AbortMenu, ChoicesOutsideOneToThreeAskAgain) {
     for (const char* choice : {"0", "4", "-1", "", "1E10", "-3E38"}) {
         SCOPED_TRACE(choice);
-        ProgramRun run;
+        BankRun run;
         open_abort_menu_with_entries(run);
         answer(run, choice);
         EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -60,14 +51,14 @@ TEST(AbortMenu, ChoicesOutsideOneToThreeAskAgain) {
 }
 
 TEST(AbortMenu, EraseEmptiesTheLedgerAndReturnsToTheOptionMenu) {
-    ProgramRun run;
+    BankRun run;
     open_abort_menu_with_entries(run);
     answer(run, "2");
     answer(run, "3");
     run.run();
     EXPECT_EQ(run.row(5), padded(30, "***** NO DATA *****"));
 
-    ProgramRun menu;
+    BankRun menu;
     open_abort_menu_with_entries(menu);
     answer(menu, "2");
     menu.run();
@@ -78,7 +69,7 @@ TEST(AbortMenu, EraseEmptiesTheLedgerAndReturnsToTheOptionMenu) {
 // The erase forgets the entries by the count alone; a new pass starts
 // from entry 1 with a balance of 0 all the same.
 TEST(AbortMenu, NewEntriesAfterAnEraseStartAfresh) {
-    ProgramRun run;
+    BankRun run;
     open_abort_menu_with_entries(run);
     answer(run, "2");
     answer(run, "1");
@@ -91,7 +82,7 @@ TEST(AbortMenu, NewEntriesAfterAnEraseStartAfresh) {
 TEST(AbortMenu, ChoiceBetweenOneAndThreeThatIsNoneOfThemKeepsTheEntries) {
     for (const char* choice : {"2.5", "0.5", "3.9"}) {
         SCOPED_TRACE(choice);
-        ProgramRun run;
+        BankRun run;
         open_abort_menu_with_entries(run);
         answer(run, choice);
         EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -102,8 +93,7 @@ TEST(AbortMenu, ChoiceBetweenOneAndThreeThatIsNoneOfThemKeepsTheEntries) {
 }
 
 TEST(AbortMenu, SaveOnAnEmptyLedgerSavesNothing) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "7");
     answer(run, "1");
     EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -111,27 +101,20 @@ TEST(AbortMenu, SaveOnAnEmptyLedgerSavesNothing) {
     EXPECT_EQ(run.disk.file_count(), 0u);
 }
 
-TEST(AbortMenu, AbortRestartsAtTheTitleScreenAndTheToolStartsEmpty) {
-    ProgramRun run;
+TEST(AbortMenu, AbortRestartsAndTheToolStartsEmpty) {
+    BankRun run;
     open_abort_menu_with_entries(run);
     answer(run, "3");
-    run.run();
-    EXPECT_EQ(run.row(6), padded(34, " Abacora."));
-    EXPECT_EQ(run.row(15), padded(32, "4 = Abort to DOS."));
-
-    ProgramRun again;
-    open_abort_menu_with_entries(again);
-    answer(again, "3");
-    open_bank(again);
-    again.run();
-    EXPECT_TRUE(shows_option_menu(again));
-    EXPECT_EQ(again.row(5), padded(15, "Current File: None               Entries:  0"));
+    EXPECT_TRUE(run.run().restarted);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_TRUE(shows_option_menu(run));
+    EXPECT_EQ(run.row(5), padded(15, "Current File: None               Entries:  0"));
 }
 
 // The save runs whole, with its name question; "/" there gives it up and
 // the option menu follows, not the title screen.
 TEST(AbortMenu, SaveWithEntriesReturnsToTheOptionMenu) {
-    ProgramRun run;
+    BankRun run;
     open_abort_menu_with_entries(run);
     answer(run, "1");
     answer(run, "/");
@@ -144,7 +127,7 @@ TEST(AbortMenu, SaveWithEntriesReturnsToTheOptionMenu) {
 // After a device fault the program goes on in the abort menu, just after
 // the save: the choice was valid, so the option menu follows.
 TEST(AbortMenu, DeviceFaultWhileSavingGoesOnAfterTheSave) {
-    ProgramRun run;
+    BankRun run;
     open_abort_menu_with_entries(run);
     answer(run, "1");
     answer(run, "NEW");
@@ -158,9 +141,8 @@ TEST(AbortMenu, DeviceFaultWhileSavingGoesOnAfterTheSave) {
 }
 
 TEST(AbortMenu, EraseKeepsTheCurrentFileName) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("JUNE.DAT", "\"\",0\r\n\"C\",900\r\n");
-    open_bank(run);
     answer(run, "2");
     answer(run, "JUNE");
     answer(run, "7");
@@ -170,4 +152,4 @@ TEST(AbortMenu, EraseKeepsTheCurrentFileName) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -6,19 +6,11 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
-using testing::FileEntry;
-using testing::load_ledger_file;
-using testing::blank_row;
-using testing::Pieces;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::shows_option_menu;
-
-// Enters the bank tool, loads the entries with option 2 and chooses option 6.
-void amend(ProgramRun& run, const std::vector<FileEntry>& entries) {
+// Loads the entries with option 2 and chooses option 6.
+void amend(BankRun& run, const std::vector<FileEntry>& entries) {
     load_ledger_file(run, entries);
     run.keyboard.type_line("6");
 }
@@ -40,32 +32,31 @@ std::string entry_row(const std::string& number, const std::string& reference, c
 }
 
 // The last entry line the scan has shown.
-std::string shown_entry(const ProgramRun& run) {
+std::string shown_entry(const BankRun& run) {
     for (int r = 25; r >= 1; --r)
         if (run.at(r, 20, 22) == "No.") return run.row(r);
     return "";
 }
 
-
-int count_rows(const ProgramRun& run, const std::string& row) {
+int count_rows(const BankRun& run, const std::string& row) {
     int n = 0;
     for (int r = 1; r <= 25; ++r) n += run.row(r) == row;
     return n;
 }
 
 // "Entries: " and the entry count, from row 5 of the option menu.
-std::string entries_on_menu(const ProgramRun& run) {
+std::string entries_on_menu(const BankRun& run) {
     const std::string row = run.trimmed(5);
     return row.substr(row.find("Entries:"));
 }
 
 TEST(AmendNumberQuestion, RefusesNumbersOutsideTheLedgerThenShowsTheEntry) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     // 0, the entry count + 1, a negative number and one beyond 16 bits.
     for (const char* answer : {"0", "6", "-3", "40000"}) run.keyboard.type_line(answer);
     run.keyboard.type_line("2.5");
-    const ProgramExit exit = run.run();
+    const ToolEnd exit = run.run();
     EXPECT_EQ(exit.how, Ending::input_lost);
 
     const std::string question = "Enter the number of the Entry to be checked? ";
@@ -89,7 +80,7 @@ TEST(AmendNumberQuestion, RefusesNumbersOutsideTheLedgerThenShowsTheEntry) {
 }
 
 TEST(AmendScan, UpAtTheFirstEntryIsRefusedAndShowsItAgain) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("1");
     run.keyboard.press(keys::up);
@@ -130,7 +121,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
         {"right beyond the end", "25", {keys::right}, entry_row("25", "R25", "     25.00"), 1},
     };
     for (const Case& c : cases) {
-        ProgramRun run;
+        BankRun run;
         amend(run, cheques(30));
         run.keyboard.type_line(c.start);
         for (const Key key : c.keys) run.keyboard.press(key);
@@ -142,7 +133,7 @@ TEST(AmendScan, CursorKeysAndTheirCapitalLettersMoveWithinTheLedger) {
 }
 
 TEST(AmendScan, SlashReturnsToTheOptionMenuWithTheLedgerUnchanged) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("3");
     run.keyboard.type("/");
@@ -151,19 +142,36 @@ TEST(AmendScan, SlashReturnsToTheOptionMenuWithTheLedgerUnchanged) {
     EXPECT_EQ(entries_on_menu(run), "Entries:  5");
 }
 
-TEST(AmendErase, EntryThreeOfFiveShowsTheFormerFourthInItsPlace) {
-    ProgramRun run;
-    amend(run, cheques(5));
-    run.keyboard.type_line("3");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(shown_entry(run), entry_row("3", "R4", "      4.00"));
-    EXPECT_EQ(count_rows(run, impossible_row), 0);
-    EXPECT_EQ(run.keyboard.beeps(), 0);
+// After an erase the scan stands where it stood, and is refused once (a beep
+// and "IMPOSSIBLE SELECTION") when that is beyond the new last entry.
+TEST(AmendErase, TheScanShowsWhatTakesTheErasedEntrysPlace) {
+    struct Case {
+        const char* name;
+        int entries;
+        const char* erased;
+        std::string shown;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"entry 3 of 5: the former fourth", 5, "3", entry_row("3", "R4", "      4.00"), 0},
+        {"the last: the new last", 5, "5", entry_row("4", "R4", "      4.00"), 1},
+        // Entry 0 lies outside the ledger: the empty reference and 0.
+        {"the only entry: entry 0", 1, "1", entry_row("0", "", "      0.00"), 1},
+    };
+    for (const Case& c : cases) {
+        BankRun run;
+        amend(run, cheques(c.entries));
+        run.keyboard.type_line(c.erased);
+        run.keyboard.type("*");
+        run.run();
+        EXPECT_EQ(shown_entry(run), c.shown) << c.name;
+        EXPECT_EQ(count_rows(run, impossible_row), c.refusals) << c.name;
+        EXPECT_EQ(run.keyboard.beeps(), c.refusals) << c.name;
+    }
 }
 
 TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("3");
     run.keyboard.type("*");
@@ -175,29 +183,8 @@ TEST(AmendErase, LaterEntriesMoveDownAndTheCountFalls) {
     EXPECT_EQ(entries_on_menu(run), "Entries:  4");
 }
 
-TEST(AmendErase, TheLastEntryIsRefusedOnceAndTheScanMovesToTheNewLast) {
-    ProgramRun run;
-    amend(run, cheques(5));
-    run.keyboard.type_line("5");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(count_rows(run, impossible_row), 1);
-    EXPECT_EQ(shown_entry(run), entry_row("4", "R4", "      4.00"));
-}
-
-TEST(AmendErase, TheOnlyEntryLeavesEntryZeroAndAnEmptyLedger) {
-    ProgramRun run;
-    amend(run, cheques(1));
-    run.keyboard.type_line("1");
-    run.keyboard.type("*");
-    run.run();
-    EXPECT_EQ(count_rows(run, impossible_row), 1);
-    // Entry 0 lies outside the ledger: the empty reference and 0.
-    EXPECT_EQ(shown_entry(run), entry_row("0", "", "      0.00"));
-}
-
 TEST(AmendErase, OnAnEmptyLedgerNothingMovesAndNothingIsErased) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(1));
     run.keyboard.type_line("1");
     run.keyboard.type("*");  // leaves the ledger empty
@@ -215,7 +202,7 @@ TEST(AmendErase, OnAnEmptyLedgerNothingMovesAndNothingIsErased) {
 }
 
 TEST(AmendErase, EmptyLedgerEntryCountStaysZero) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(1));
     run.keyboard.type_line("1");
     run.keyboard.type("**");
@@ -227,7 +214,7 @@ TEST(AmendErase, EmptyLedgerEntryCountStaysZero) {
 
 TEST(AmendScan, ExtendedKeysWithTheCodesOfDotAndSlashLeadToTheCorrection) {
     for (const char scan_code : {'\x2e', '\x2f'}) {
-        ProgramRun run;
+        BankRun run;
         amend(run, cheques(5));
         run.keyboard.type_line("2");
         run.keyboard.press(Key{static_cast<ScanCode>(scan_code)});
@@ -239,7 +226,7 @@ TEST(AmendScan, ExtendedKeysWithTheCodesOfDotAndSlashLeadToTheCorrection) {
 }
 
 TEST(AmendCorrection, ShowsItsQuestionsAndThenTheCorrectedEntry) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -267,7 +254,7 @@ TEST(AmendCorrection, ShowsItsQuestionsAndThenTheCorrectedEntry) {
 }
 
 TEST(AmendCorrection, TurningAChequeIntoACreditChangesTheListedBalances) {
-    ProgramRun run;
+    BankRun run;
     amend(run, {{"C", "900"}, {"417", "100"}, {"418", "50"}});
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -281,7 +268,7 @@ TEST(AmendCorrection, TurningAChequeIntoACreditChangesTheListedBalances) {
 }
 
 TEST(AmendCorrection, RefusesAReferenceTooLongEmptyOrWithADoubleQuote) {
-    ProgramRun run;
+    BankRun run;
     amend(run, cheques(5));
     run.keyboard.type_line("2");
     run.keyboard.type(".");
@@ -313,4 +300,4 @@ TEST(AmendCorrection, RefusesAReferenceTooLongEmptyOrWithADoubleQuote) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

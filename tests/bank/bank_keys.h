@@ -6,17 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "bank/bank.h"
+#include "tests/support/tool_run.h"
 
 namespace abacora::testing {
 
-// "3" at the title screen enters the bank tool.
-inline void open_bank(ProgramRun& run) { run.keyboard.type("3"); }
+// The bank tool, started as "3" at the title screen starts it.
+struct BankRun : ToolRun {
+    BankRun() : ToolRun(run_bank) {}
+};
 
-inline void answer(ProgramRun& run, std::string_view line) { run.keyboard.type_line(line); }
+inline void answer(HeadlessRun& run, std::string_view line) { run.keyboard.type_line(line); }
 
 // One entry of option 1: the reference line, then the amount line.
-inline void type_entry(ProgramRun& run, std::string_view reference, std::string_view amount) {
+inline void type_entry(HeadlessRun& run, std::string_view reference, std::string_view amount) {
     run.keyboard.type_line(reference);
     run.keyboard.type_line(amount);
 }
@@ -27,7 +30,7 @@ inline void put(std::string& row, int column, std::string_view text) {
 }
 
 // How many times the option menu was drawn: each draw sounds its tone.
-inline int menu_draws(const ProgramRun& run) {
+inline int menu_draws(const HeadlessRun& run) {
     const auto& sounds = run.keyboard.sounds();
     return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [](const Sound& s) {
         return s.kind == Sound::tone && s.hertz == 1000 && s.seconds == 1 / 18.2;
@@ -46,15 +49,14 @@ inline std::string ledger_file(const std::vector<FileEntry>& entries) {
     return text;
 }
 
-// Enters the bank tool and loads the entries from JUNE.DAT with option 2.
-inline void load_ledger_file(ProgramRun& run, const std::vector<FileEntry>& entries) {
+// Loads the entries from JUNE.DAT with option 2.
+inline void load_ledger_file(HeadlessRun& run, const std::vector<FileEntry>& entries) {
     run.disk.put_file("JUNE.DAT", ledger_file(entries));
-    open_bank(run);
     answer(run, "2");
     answer(run, "JUNE");
 }
 
-inline bool shows_option_menu(const ProgramRun& run) {
+inline bool shows_option_menu(const HeadlessRun& run) {
     return run.at(3, 25, 55) == " BANK STATEMENT RECONCILIATION." && run.at(18, 25, 26) == "? ";
 }
 

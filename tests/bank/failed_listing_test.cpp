@@ -8,22 +8,15 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::answer;
-using testing::open_bank;
-using testing::padded;
-using testing::ProgramRun;
-using testing::shows_option_menu;
-using testing::type_entry;
 
 const std::string typed_ledger = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
 
 // The listing errors: a directory removed, unreadable, or no file handle.
 constexpr int listing_errors[] = {err::path_not_found, err::path_file_access_error, err::too_many_files};
 
-int row_holding(const ProgramRun& run, const std::string& text) {
+int row_holding(const BankRun& run, const std::string& text) {
     for (int r = 1; r <= 25; ++r)
         if (run.row(r).find(text) != std::string::npos) return r;
     return 0;
@@ -33,8 +26,7 @@ std::string error_line(int error, int section) {
     return "*** ERROR  " + std::to_string(error) + std::string(15, ' ') + "LINE  " + std::to_string(section);
 }
 
-void type_ledger(ProgramRun& run) {
-    open_bank(run);
+void type_ledger(BankRun& run) {
     answer(run, "1");
     type_entry(run, "C", "900");
     type_entry(run, "417", "250.75");
@@ -43,20 +35,20 @@ void type_ledger(ProgramRun& run) {
 
 struct Caller {
     const char* name;
-    void (*start_save)(ProgramRun& run);
+    void (*start_save)(BankRun& run);
 };
 
 const Caller callers[] = {
-    {"option 3", [](ProgramRun& run) { answer(run, "3"); }},
+    {"option 3", [](BankRun& run) { answer(run, "3"); }},
     {"option 7, choice 1",
-     [](ProgramRun& run) {
+     [](BankRun& run) {
          answer(run, "7");
          answer(run, "1");
      }},
 };
 
 // The ledger typed, a save from `caller` and a listing that fails.
-void fail_the_listing(ProgramRun& run, const Caller& caller, int error) {
+void fail_the_listing(BankRun& run, const Caller& caller, int error) {
     type_ledger(run);
     caller.start_save(run);
     run.disk.fail_next_listing_with(error);
@@ -66,7 +58,7 @@ TEST(FailedListing, ASaveWhoseListingFailsReportsItAndKeepsTheLedger) {
     for (const Caller& caller : callers) {
         for (const int error : listing_errors) {
             SCOPED_TRACE(std::string(caller.name) + ", error " + std::to_string(error));
-            ProgramRun run;
+            BankRun run;
             fail_the_listing(run, caller, error);
             EXPECT_EQ(run.run().how, Ending::input_lost);
             const int heading = row_holding(run, "DATA FILES ON DISC = ");
@@ -76,7 +68,7 @@ TEST(FailedListing, ASaveWhoseListingFailsReportsItAndKeepsTheLedger) {
             EXPECT_EQ(run.row(heading + 3), padded(27, "PRESS A KEY TO CONTINUE."));
             EXPECT_EQ(run.keyboard.sounds().back().hertz, 100);
 
-            ProgramRun after_key;
+            BankRun after_key;
             fail_the_listing(after_key, caller, error);
             after_key.keyboard.type(" ");
             EXPECT_EQ(after_key.run().how, Ending::input_lost);
@@ -85,7 +77,7 @@ TEST(FailedListing, ASaveWhoseListingFailsReportsItAndKeepsTheLedger) {
                       padded(15, "Current File: None" + std::string(15, ' ') + "Entries:  2"));
 
             // The next save writes the ledger kept.
-            ProgramRun saved_later;
+            BankRun saved_later;
             fail_the_listing(saved_later, caller, error);
             saved_later.keyboard.type(" ");
             answer(saved_later, "3");
@@ -97,7 +89,7 @@ TEST(FailedListing, ASaveWhoseListingFailsReportsItAndKeepsTheLedger) {
 }
 
 TEST(FailedListing, ASaveBeforeLoadingWhoseListingFailsGoesOnWithTheLoad) {
-    ProgramRun run;
+    BankRun run;
     type_ledger(run);
     answer(run, "2");
     run.keyboard.type("Y");
@@ -112,8 +104,7 @@ TEST(FailedListing, ASaveBeforeLoadingWhoseListingFailsGoesOnWithTheLoad) {
 }
 
 TEST(FailedListing, ALoadWhoseListingFailsEndsTheProgram) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "2");
     run.disk.fail_next_listing_with(err::path_not_found);
     run.keyboard.type(" ");
@@ -124,4 +115,4 @@ TEST(FailedListing, ALoadWhoseListingFailsEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -11,10 +11,8 @@
 #include "console/run_error.h"
 #include "tests/support/temp_directory.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::InTempDirectory;
 
 std::string lines_of_one(int count) {
     std::string bytes;
@@ -67,4 +65,4 @@ TEST_F(InTempDirectory, AHundredMegabyteFileIsReadOnlyToTheEntryBeyondTheLedger)
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -5,17 +5,8 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::answer;
-using testing::menu_draws;
-using testing::open_bank;
-using testing::padded;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::shows_option_menu;
-using testing::type_entry;
 
 // The ledger of one credit of 900 and cheque 417 of 250.75, as saved.
 const std::string example_file = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
@@ -23,7 +14,7 @@ const std::string name_question =
     "ENTER THE FILENAME, OMIT THE .DAT, OR JUST ENTER / TO RETURN TO THE MENU.";
 
 // The first row that holds `text`, 0 when none does.
-int row_holding(const ProgramRun& run, const std::string& text) {
+int row_holding(const BankRun& run, const std::string& text) {
     for (int r = 1; r <= 25; ++r)
         if (run.row(r).find(text) != std::string::npos) return r;
     return 0;
@@ -33,10 +24,9 @@ std::string menu_file_row(const std::string& file_name, const std::string& entri
     return padded(15, "Current File: " + file_name + std::string(15, ' ') + "Entries: " + entries);
 }
 
-// Enters the bank tool and loads JUNE.DAT (on an empty ledger: no question).
-void load_june(ProgramRun& run, const std::string& bytes) {
+// Loads JUNE.DAT (on an empty ledger: no question).
+void load_june(BankRun& run, const std::string& bytes) {
     run.disk.put_file("JUNE.DAT", bytes);
-    open_bank(run);
     answer(run, "2");
     answer(run, "JUNE");
 }
@@ -48,8 +38,7 @@ std::string lines_of_one(int count) {
 }
 
 TEST(SaveLedger, TypedLedgerIsWrittenByteForByte) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     type_entry(run, "C", "900");
     type_entry(run, "417", "250.75");
@@ -65,7 +54,7 @@ TEST(SaveLedger, TypedLedgerIsWrittenByteForByte) {
 }
 
 TEST(SaveLedger, ScreenOfTheSaveAndTheOneSecondPause) {
-    ProgramRun run;
+    BankRun run;
     run.keyboard.set_time_of_day(86399.5);  // midnight falls within the pause
     load_june(run, example_file);
     answer(run, "3");
@@ -103,7 +92,7 @@ TEST(SaveLedger, ScreenOfTheSaveAndTheOneSecondPause) {
 }
 
 TEST(SaveLedger, SlashAtTheNameQuestionSavesNothing) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     answer(run, "3");
     answer(run, "/");
@@ -113,7 +102,7 @@ TEST(SaveLedger, SlashAtTheNameQuestionSavesNothing) {
 }
 
 TEST(SaveLedger, NameQuestionTakesOneToSevenCharactersWithinTheDirectory) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     answer(run, "3");
     answer(run, "ABCDEFGH");
@@ -129,7 +118,7 @@ TEST(SaveLedger, NameQuestionTakesOneToSevenCharactersWithinTheDirectory) {
 }
 
 TEST(SaveLedger, RefusalsShowTheNameMessageAndAskAgain) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     answer(run, "3");
     answer(run, "ABCDEFGH");
@@ -142,7 +131,7 @@ TEST(SaveLedger, RefusalsShowTheNameMessageAndAskAgain) {
 }
 
 TEST(SaveLedger, LowerCaseNameKeepsItsLettersOrReplacesTheFileOfOtherCase) {
-    ProgramRun fresh;
+    BankRun fresh;
     load_june(fresh, example_file);
     answer(fresh, "3");
     answer(fresh, "may");
@@ -150,7 +139,7 @@ TEST(SaveLedger, LowerCaseNameKeepsItsLettersOrReplacesTheFileOfOtherCase) {
     EXPECT_EQ(fresh.disk.file("may.DAT"), example_file);
     EXPECT_EQ(fresh.row(5), menu_file_row("may.DAT", " 2"));
 
-    ProgramRun existing;
+    BankRun existing;
     existing.disk.put_file("MAY.DAT", "\"old\",1\r\n");
     load_june(existing, example_file);
     answer(existing, "3");
@@ -162,8 +151,7 @@ TEST(SaveLedger, LowerCaseNameKeepsItsLettersOrReplacesTheFileOfOtherCase) {
 }
 
 TEST(SaveLedger, FirstFileInAnEmptyDirectory) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     type_entry(run, "C", "900");
     answer(run, "/");
@@ -178,7 +166,7 @@ TEST(SaveLedger, FirstFileInAnEmptyDirectory) {
 // JUNE.DAT loaded and a credit of 5 added: three entries that no file holds.
 const std::string ledger_of_three = example_file + "\"C\",5\r\n";
 
-void load_june_and_add_a_credit(ProgramRun& run) {
+void load_june_and_add_a_credit(BankRun& run) {
     load_june(run, example_file);
     answer(run, "1");
     type_entry(run, "C", "5");
@@ -187,26 +175,26 @@ void load_june_and_add_a_credit(ProgramRun& run) {
 
 // The keys up to a save named `name` from one of its callers, and a disk
 // that fails that save with `error`.
-using SaveScript = void (*)(ProgramRun& run, const std::string& name);
+using SaveScript = void (*)(BankRun& run, const std::string& name);
 
-void save_from_option_menu(ProgramRun& run, const std::string& name) {
+void save_from_option_menu(BankRun& run, const std::string& name) {
     answer(run, "3");
     answer(run, name);
 }
 
-void save_before_loading(ProgramRun& run, const std::string& name) {
+void save_before_loading(BankRun& run, const std::string& name) {
     answer(run, "2");
     run.keyboard.type("Y");
     answer(run, name);
 }
 
-void save_from_abort_menu(ProgramRun& run, const std::string& name) {
+void save_from_abort_menu(BankRun& run, const std::string& name) {
     answer(run, "7");
     answer(run, "1");
     answer(run, name);
 }
 
-void fail_the_save(ProgramRun& run, SaveScript script, const std::string& name, int error) {
+void fail_the_save(BankRun& run, SaveScript script, const std::string& name, int error) {
     load_june_and_add_a_credit(run);
     script(run, name);
     run.disk.fail_next_write_with(error);
@@ -216,7 +204,7 @@ void fail_the_save(ProgramRun& run, SaveScript script, const std::string& name, 
 // pause waits: the error line as the trap's last case prints it, and the
 // pause.
 void expect_failed_save_rows(SaveScript script, const std::string& name, int error) {
-    ProgramRun run;
+    BankRun run;
     fail_the_save(run, script, name, error);
     EXPECT_EQ(run.run().how, Ending::input_lost);
     const int name_row = row_holding(run, "? " + name);
@@ -236,7 +224,7 @@ TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
         SCOPED_TRACE(error);
         expect_failed_save_rows(save_from_option_menu, "JUNE", error);
 
-        ProgramRun after_key;
+        BankRun after_key;
         fail_the_save(after_key, save_from_option_menu, "JUNE", error);
         after_key.keyboard.type(" ");
         EXPECT_EQ(after_key.run().how, Ending::input_lost);
@@ -244,7 +232,7 @@ TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
         EXPECT_EQ(after_key.row(5), menu_file_row("JUNE.DAT", " 3"));
 
         // Another save, once the disk takes it, saves the ledger kept.
-        ProgramRun saved_later;
+        BankRun saved_later;
         fail_the_save(saved_later, save_from_option_menu, "JUNE", error);
         saved_later.keyboard.type(" ");
         save_from_option_menu(saved_later, "OTHER");
@@ -257,7 +245,7 @@ TEST(SaveLedger, AFailedSaveReportsItsErrorKeepsTheLedgerAndTheMenuFollows) {
 TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
     expect_failed_save_rows(save_before_loading, "NEW", err::disk_full);
 
-    ProgramRun after_key;
+    BankRun after_key;
     fail_the_save(after_key, save_before_loading, "NEW", err::disk_full);
     after_key.keyboard.type(" ");
     EXPECT_EQ(after_key.run().how, Ending::input_lost);
@@ -267,7 +255,7 @@ TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
 
     // "/" at the load's name question: the ledger kept, with the name that
     // the failed save took.
-    ProgramRun given_up;
+    BankRun given_up;
     fail_the_save(given_up, save_before_loading, "NEW", err::disk_full);
     given_up.keyboard.type(" ");
     answer(given_up, "/");
@@ -279,7 +267,7 @@ TEST(SaveLedger, AFailedSaveBeforeLoadingGoesOnWithTheLoad) {
 TEST(SaveLedger, AFailedSaveFromTheAbortMenuGoesBackToTheOptionMenu) {
     expect_failed_save_rows(save_from_abort_menu, "NEW", err::disk_full);
 
-    ProgramRun after_key;
+    BankRun after_key;
     fail_the_save(after_key, save_from_abort_menu, "NEW", err::disk_full);
     after_key.keyboard.type(" ");
     EXPECT_EQ(after_key.run().how, Ending::input_lost);
@@ -289,7 +277,7 @@ TEST(SaveLedger, AFailedSaveFromTheAbortMenuGoesBackToTheOptionMenu) {
 }
 
 TEST(SaveLedger, DeviceFaultWhileSavingThenASecondSaveWorks) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     answer(run, "3");
     answer(run, "NEW");
@@ -305,7 +293,7 @@ TEST(SaveLedger, DeviceFaultWhileSavingThenASecondSaveWorks) {
 }
 
 TEST(SaveLedger, DeviceFaultLeavesTheOldFileAndReportsThePrinterMessage) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("OLD.DAT", "\"old\",1\r\n");
     load_june(run, example_file);
     answer(run, "3");
@@ -321,16 +309,15 @@ TEST(SaveLedger, DeviceFaultLeavesTheOldFileAndReportsThePrinterMessage) {
 
 TEST(LoadLedger, SaveThenLoadGivesTheSameEntriesBalanceAndEntryZero) {
     const std::string with_entry_zero = "\"opening\",12.5\r\n\"C\",900\r\n\"417\",250.75\r\n";
-    ProgramRun first;
+    BankRun first;
     load_june(first, with_entry_zero);
     answer(first, "3");
     answer(first, "COPY");
     first.run();
     EXPECT_EQ(first.disk.file("COPY.DAT"), with_entry_zero);
 
-    ProgramRun second;
+    BankRun second;
     second.disk.put_file("COPY.DAT", *first.disk.file("COPY.DAT"));
-    open_bank(second);
     answer(second, "2");
     answer(second, "COPY");
     answer(second, "4");
@@ -339,17 +326,16 @@ TEST(LoadLedger, SaveThenLoadGivesTheSameEntriesBalanceAndEntryZero) {
 }
 
 TEST(LoadLedger, LoadReplacesTheLedgerAndNamesTheFile) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     EXPECT_EQ(run.run().how, Ending::input_lost);
     EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", " 2"));
 }
 
 TEST(LoadLedger, ScreenOfTheLoadListsTheDataFiles) {
-    ProgramRun run;
+    BankRun run;
     for (const char* name : {"A.DAT", "B.DAT", "C.DAT", "D.DAT", "notes.txt"})
         run.disk.put_file(name, "");
-    open_bank(run);
     answer(run, "2");
     EXPECT_EQ(run.run().how, Ending::input_lost);
     EXPECT_EQ(run.row(1), padded(30, "LOADING IN DATA."));
@@ -369,7 +355,7 @@ TEST(LoadLedger, QuestionBeforeLoadingSavesOnYOrY) {
         bool saves;
     };
     for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{" ", false}}) {
-        ProgramRun run;
+        BankRun run;
         run.disk.put_file("MAY.DAT", "\"\",0\r\n\"C\",1\r\n");
         load_june(run, example_file);
         answer(run, "2");
@@ -386,7 +372,7 @@ TEST(LoadLedger, QuestionBeforeLoadingSavesOnYOrY) {
 }
 
 TEST(LoadLedger, SlashAtTheNameQuestionKeepsLedgerAndFileName) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, example_file);
     answer(run, "2");
     run.keyboard.type("N");
@@ -396,9 +382,8 @@ TEST(LoadLedger, SlashAtTheNameQuestionKeepsLedgerAndFileName) {
 }
 
 TEST(LoadLedger, LowerCaseNameFindsTheFileOfOtherCase) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("JUNE.DAT", example_file);
-    open_bank(run);
     answer(run, "2");
     answer(run, "june");
     run.run();
@@ -414,7 +399,7 @@ TEST(LoadLedger, FileShapes) {
                           Case{"\"C\",900\r\n", " 0"},
                           Case{"", " 0"},
                           Case{lines_of_one(501), " 500"}}) {
-        ProgramRun run;
+        BankRun run;
         load_june(run, c.bytes);
         EXPECT_EQ(run.run().how, Ending::input_lost);
         EXPECT_EQ(run.row(5), menu_file_row("JUNE.DAT", c.entries)) << c.bytes.size();
@@ -422,7 +407,7 @@ TEST(LoadLedger, FileShapes) {
 }
 
 TEST(LoadLedger, OneLineFileIsEntryZeroOfAnEmptyLedger) {
-    ProgramRun run;
+    BankRun run;
     load_june(run, "\"OPENING\",100\r\n");
     answer(run, "1");
     run.run();
@@ -431,7 +416,7 @@ TEST(LoadLedger, OneLineFileIsEntryZeroOfAnEmptyLedger) {
 }
 
 TEST(LoadLedger, EmptyFileClearsEntryZero) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("EMPTY.DAT", "");
     load_june(run, "\"OPENING\",100\r\n\"C\",5\r\n");
     answer(run, "2");
@@ -445,7 +430,7 @@ TEST(LoadLedger, EmptyFileClearsEntryZero) {
 }
 
 TEST(LoadLedger, FileOfMoreThan501LinesIsRefusedAndChangesNothing) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("BIG.DAT", lines_of_one(502));
     load_june(run, example_file);
     answer(run, "2");
@@ -459,7 +444,7 @@ TEST(LoadLedger, FileOfMoreThan501LinesIsRefusedAndChangesNothing) {
 }
 
 TEST(LoadLedger, RefusedLongFileKeepsLedgerCountAndName) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("BIG.DAT", lines_of_one(502));
     load_june(run, example_file);
     answer(run, "2");
@@ -474,9 +459,8 @@ TEST(LoadLedger, RefusedLongFileKeepsLedgerCountAndName) {
 }
 
 TEST(LoadLedger, MissingFileBeepsReportsAndWaits) {
-    ProgramRun run;
+    BankRun run;
     run.disk.put_file("JUNE.DAT", example_file);
-    open_bank(run);
     answer(run, "2");
     answer(run, "NONE");
     EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -489,12 +473,11 @@ TEST(LoadLedger, MissingFileBeepsReportsAndWaits) {
 }
 
 TEST(LoadLedger, NoDataFilesThenAMissingNameRestartsTheProgram) {
-    const auto load_none = [](ProgramRun& run) {
-        open_bank(run);
+    const auto load_none = [](BankRun& run) {
         answer(run, "2");
         answer(run, "NONE");
     };
-    ProgramRun run;
+    BankRun run;
     load_none(run);
     EXPECT_EQ(run.run().how, Ending::input_lost);
     EXPECT_EQ(run.trimmed(4), "/home/user");
@@ -504,13 +487,12 @@ TEST(LoadLedger, NoDataFilesThenAMissingNameRestartsTheProgram) {
     EXPECT_EQ(run.trimmed(11), "########## NO SUCH FILE ABOVE!! #########");
     EXPECT_EQ(run.keyboard.beeps(), 1) << "no beep for the empty listing";
 
-    ProgramRun restarted;
+    BankRun restarted;
     load_none(restarted);
     restarted.keyboard.type(" ");
-    EXPECT_EQ(restarted.run().how, Ending::input_lost);
-    EXPECT_EQ(restarted.at(6, 34, 42), " Abacora.") << "the title screen after the restart";
+    EXPECT_TRUE(restarted.run().restarted);
     EXPECT_EQ(menu_draws(restarted), 1);
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

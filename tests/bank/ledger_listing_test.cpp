@@ -6,19 +6,11 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
-using testing::FileEntry;
-using testing::load_ledger_file;
-using testing::blank_row;
-using testing::Pieces;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::shows_option_menu;
-
-// Enters the bank tool and loads the entries with option 2.
-void load(ProgramRun& run, const std::vector<FileEntry>& entries) {
+// Loads the entries with option 2.
+void load(BankRun& run, const std::vector<FileEntry>& entries) {
     load_ledger_file(run, entries);
 }
 
@@ -41,7 +33,7 @@ const std::string heading = "ENTRY  CHEQUE/CREDIT         AMOUNT         BALANCE
 const std::string pause_row = row_of({{27, "PRESS A KEY TO CONTINUE."}});
 
 TEST(LedgerPreview, ListsEveryEntryWithItsBalanceUnderTheHeading) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"},
                {"417", "250.75"},
                {"c", "100"},
@@ -78,7 +70,7 @@ TEST(LedgerPreview, ListsEveryEntryWithItsBalanceUnderTheHeading) {
 // A balance beyond the range of an amount is error 6 where it is added,
 // before its entry's line.
 TEST(LedgerPreview, BalanceBeyondTheRangeOfAnAmountEndsTheProgramBeforeItsLine) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "3E+38"}, {"C", "3E+38"}, {"417", "1"}});
     run.keyboard.type_line("4");
     EXPECT_EQ(run.run().how, Ending::normal);
@@ -88,7 +80,7 @@ TEST(LedgerPreview, BalanceBeyondTheRangeOfAnAmountEndsTheProgramBeforeItsLine) 
 }
 
 TEST(LedgerPreview, EndsWithTheWholeScreenForTheOptionMenu) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"}});
     run.keyboard.type_line("4");
     run.keyboard.type("x");
@@ -107,7 +99,7 @@ TEST(LedgerPreview, PausesEveryTwentyTwoEntriesAndAtTheEnd) {
     };
     for (const Case c : {Case{21, 1}, Case{22, 2}, Case{45, 3}}) {
         for (int given = c.keys - 1; given <= c.keys; ++given) {
-            ProgramRun run;
+            BankRun run;
             load(run, cheques_of_one(c.entries));
             run.keyboard.type_line("4");
             run.keyboard.type(std::string(given, 'x'));
@@ -119,7 +111,7 @@ TEST(LedgerPreview, PausesEveryTwentyTwoEntriesAndAtTheEnd) {
 }
 
 TEST(LedgerPreview, PauseAfterEntryTwentyTwoStandsUnderItAndRowOneStaysPut) {
-    ProgramRun run;
+    BankRun run;
     load(run, cheques_of_one(22));
     run.keyboard.type_line("4");
     run.keyboard.type("x");
@@ -135,7 +127,7 @@ TEST(LedgerPreview, PauseAfterEntryTwentyTwoStandsUnderItAndRowOneStaysPut) {
 }
 
 TEST(LedgerPrintout, PrintsHeadingEntriesAndAClosingLine) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"}, {"417", "250.75"}});
     run.keyboard.type_line("5");
     run.run();
@@ -156,7 +148,7 @@ TEST(LedgerPrintout, PrintsHeadingEntriesAndAClosingLine) {
 }
 
 TEST(LedgerPrintout, EntryOneHundredPrintsItsReferenceOnTheNextLine) {
-    ProgramRun run;
+    BankRun run;
     load(run, cheques_of_one(100));
     run.keyboard.type_line("5");
     run.keyboard.type("xxxx");  // the pauses after 22, 44, 66 and 88
@@ -177,7 +169,7 @@ TEST(LedgerPrintout, EntryOneHundredPrintsItsReferenceOnTheNextLine) {
 constexpr std::size_t bytes_before_fault = 57 + 13;
 
 TEST(LedgerPrintout, DeviceFaultReportsWhereTheCursorStandsThenReturnsToTheMenu) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"}, {"417", "250.75"}});
     run.paper.fail_after(bytes_before_fault, err::device_fault);
     run.keyboard.type_line("5");
@@ -193,7 +185,7 @@ TEST(LedgerPrintout, DeviceFaultReportsWhereTheCursorStandsThenReturnsToTheMenu)
 }
 
 TEST(LedgerPrintout, AfterADeviceFaultTheWholeScreenIsTheViewportAgain) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"}, {"417", "250.75"}});
     run.paper.fail_after(bytes_before_fault, err::device_fault);
     run.keyboard.type_line("5");
@@ -207,15 +199,15 @@ TEST(LedgerPrintout, AfterADeviceFaultTheWholeScreenIsTheViewportAgain) {
 }
 
 TEST(LedgerPrintout, OutOfPaperEndsTheProgramInTheListingSection) {
-    ProgramRun run;
+    BankRun run;
     load(run, {{"C", "900"}, {"417", "250.75"}});
     run.paper.fail_after(bytes_before_fault, err::out_of_paper);
     run.keyboard.type_line("5");
-    const ProgramExit exit = run.run();
+    const ToolEnd exit = run.run();
 
     EXPECT_EQ(exit.how, Ending::normal);
     EXPECT_EQ(run.row(3), row_of({{1, "*** ERROR  27"}, {29, "LINE  4500"}}));
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

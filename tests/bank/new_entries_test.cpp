@@ -5,19 +5,8 @@
 #include "bank/new_entries.h"
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::answer;
-using testing::blank_row;
-using testing::load_ledger_file;
-using testing::menu_draws;
-using testing::open_bank;
-using testing::padded;
-using testing::ProgramRun;
-using testing::put;
-using testing::shows_option_menu;
-using testing::type_entry;
 
 const std::string reference_question =
     "Enter Cheque No. or C for Credit or enter / to return to menu.    ";
@@ -42,9 +31,9 @@ std::string entry_row(int entry, std::string_view reference, std::string_view am
 
 // Option 1 run straight on a ledger, without the rest of the tool.
 struct NewEntriesFixture {
-    ProgramRun run;
+    HeadlessRun run;
     Program program{run.console};
-    BankState bank;
+    BankState bank{run.disk};
 
     void fill(int entries) {
         for (int k = 1; k <= entries; ++k) {
@@ -57,8 +46,7 @@ struct NewEntriesFixture {
 };
 
 TEST(NewEntries, EmptyLedgerShowsEntryZeroAndAsksForEntryOne) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     EXPECT_EQ(run.run().how, Ending::input_lost);
     EXPECT_EQ(run.row(1), padded(1, reference_question));
@@ -81,8 +69,7 @@ TEST(NewEntries, BalanceAfterEachEntry) {
         {" C", "100", "    449.25"},  {"C ", "100", "    349.25"},   {"c", "10.5", "    359.75"},
         {"418", "-40", "    399.75"}, {"C", "-99.75", "    300.00"},
     };
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     for (const Entry& e : entries) type_entry(run, e.reference, e.amount);
     run.keyboard.type_line("419");
@@ -101,8 +88,7 @@ TEST(NewEntries, BalanceAfterEachEntry) {
 // the entry that makes it, before its balance is shown, or at the start of
 // the pass for a ledger that already sums beyond it.
 TEST(NewEntries, BalanceBeyondTheRangeOfAnAmountEndsTheProgramAtTheEntry) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     type_entry(run, "C", "3E38");
     type_entry(run, "C", "3E38");
@@ -113,7 +99,7 @@ TEST(NewEntries, BalanceBeyondTheRangeOfAnAmountEndsTheProgramAtTheEntry) {
 }
 
 TEST(NewEntries, LoadedLedgerWhoseBalanceIsBeyondTheRangeOfAnAmountEndsTheProgramAtOnce) {
-    ProgramRun run;
+    BankRun run;
     load_ledger_file(run, {{"C", "3E+38"}, {"C", "3E+38"}});
     answer(run, "1");
     EXPECT_EQ(run.run().how, Ending::normal);
@@ -122,8 +108,7 @@ TEST(NewEntries, LoadedLedgerWhoseBalanceIsBeyondTheRangeOfAnAmountEndsTheProgra
 }
 
 TEST(NewEntries, EveryPassStartsTheBalanceFromZero) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     type_entry(run, "C", "900");
     type_entry(run, "417", "250.75");
@@ -135,8 +120,7 @@ TEST(NewEntries, EveryPassStartsTheBalanceFromZero) {
 }
 
 TEST(NewEntries, TwelveCharacterReferenceIsTaken) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     answer(run, "ABCDEFGHIJKL");
     run.run();
@@ -162,8 +146,7 @@ TEST(NewEntries, RefusedReferencesAreAskedAgainOnTheSameRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        ProgramRun shown;
-        open_bank(shown);
+        BankRun shown;
         answer(shown, "1");
         answer(shown, c.reference);
         shown.run();
@@ -173,8 +156,7 @@ TEST(NewEntries, RefusedReferencesAreAskedAgainOnTheSameRow) {
         EXPECT_EQ(shown.row(1), padded(1, reference_question));
         EXPECT_EQ(shown.keyboard.beeps(), 1);
 
-        ProgramRun asked_again;
-        open_bank(asked_again);
+        BankRun asked_again;
         answer(asked_again, "1");
         answer(asked_again, c.reference);
         asked_again.keyboard.type("x");
@@ -188,8 +170,7 @@ TEST(NewEntries, RefusedReferencesAreAskedAgainOnTheSameRow) {
 }
 
 TEST(NewEntries, ReferenceTypedAgainAfterARefusalIsKept) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     answer(run, "12\"4");
     run.keyboard.type("x");
@@ -200,8 +181,7 @@ TEST(NewEntries, ReferenceTypedAgainAfterARefusalIsKept) {
 }
 
 TEST(NewEntries, SlashAsTheFirstReferenceReturnsAtOnce) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     type_entry(run, "A", "5");
     answer(run, "/");
@@ -232,8 +212,7 @@ TEST(NewEntries, ZeroOrEmptyAmountEndsThePass) {
 }
 
 TEST(NewEntries, FourHundredNinetyNineEntriesAreTheMostThatCanBeTyped) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     for (int k = 1; k <= 499; ++k) type_entry(run, std::to_string(k), "1");
     run.run();
@@ -249,8 +228,7 @@ TEST(NewEntries, FourHundredNinetyNineEntriesAreTheMostThatCanBeTyped) {
     EXPECT_EQ(sounds.back().hertz, 1000);
     EXPECT_EQ(sounds.back().seconds, 10 / 18.2);
 
-    ProgramRun after_key;
-    open_bank(after_key);
+    BankRun after_key;
     answer(after_key, "1");
     for (int k = 1; k <= 499; ++k) type_entry(after_key, std::to_string(k), "1");
     after_key.keyboard.type("x");
@@ -294,8 +272,7 @@ TEST(NewEntries, EndMarkerInEntryZeroOfAnEmptyLedgerRestarts) {
 // screen, so the amount and the balance land on the rows below it and each
 // further entry is typed on the bottom row.
 TEST(NewEntries, LedgerRowsScrollAtTheBottom) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     answer(run, "1");
     for (int k = 1; k <= 22; ++k) type_entry(run, "R" + std::to_string(k), "1");
     run.run();
@@ -314,4 +291,4 @@ TEST(NewEntries, LedgerRowsScrollAtTheBottom) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -2,31 +2,21 @@
 
 #include "tests/bank/bank_keys.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::answer;
-using testing::menu_draws;
-using testing::open_bank;
-using testing::padded;
-using testing::ProgramRun;
-using testing::shows_option_menu;
-using testing::type_entry;
 
 constexpr std::uint8_t green_on_black = 0x0A;
 constexpr std::uint8_t blue_on_white = 0x71;
 
 // A bank tool with one entry made, back at the option menu.
-void open_bank_with_an_entry(ProgramRun& run) {
-    open_bank(run);
+void make_one_entry(BankRun& run) {
     answer(run, "1");
     type_entry(run, "101", "10");
     answer(run, "/");
 }
 
 TEST(OptionMenu, ScreenRowsColoursAndToneAtTheToolsStart) {
-    ProgramRun run;
-    open_bank(run);
+    BankRun run;
     EXPECT_EQ(run.run().how, Ending::input_lost);
 
     for (int r = 1; r <= 25; ++r) {
@@ -62,16 +52,14 @@ TEST(OptionMenu, ScreenRowsColoursAndToneAtTheToolsStart) {
 TEST(OptionMenu, EmptyLedgerRefusesOptionsThatNeedEntries) {
     for (const char* option : {"3", "4", "5", "6", "2.4", "6.9"}) {
         SCOPED_TRACE(option);
-        ProgramRun run;
-        open_bank(run);
+        BankRun run;
         answer(run, option);
         run.run();
         EXPECT_EQ(run.row(5), padded(30, "***** NO DATA *****"));
         EXPECT_EQ(run.row(6), padded(27, "PRESS A KEY TO CONTINUE."));
         EXPECT_EQ(run.keyboard.beeps(), 1);
 
-        ProgramRun after_key;
-        open_bank(after_key);
+        BankRun after_key;
         answer(after_key, option);
         after_key.keyboard.type("x");
         EXPECT_EQ(after_key.run().how, Ending::input_lost);
@@ -83,8 +71,7 @@ TEST(OptionMenu, EmptyLedgerRefusesOptionsThatNeedEntries) {
 TEST(OptionMenu, EmptyLedgerKeepsOptionsOneTwoAndSevenOpen) {
     for (const char* option : {"1", "2", "2.0", "7"}) {
         SCOPED_TRACE(option);
-        ProgramRun run;
-        open_bank(run);
+        BankRun run;
         answer(run, option);
         run.run();
         EXPECT_EQ(run.keyboard.beeps(), 0);
@@ -108,8 +95,7 @@ TEST(OptionMenu, DispatchOnTheNearestWholeNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        ProgramRun run;
-        open_bank(run);
+        BankRun run;
         answer(run, c.answer);
         EXPECT_EQ(run.run().how, Ending::input_lost);
         switch (c.runs) {
@@ -130,8 +116,8 @@ TEST(OptionMenu, DispatchOnTheNearestWholeNumber) {
 TEST(OptionMenu, AnswerBeyondTheWholeNumbersOnlyBringsTheMenuBack) {
     for (const char* option : {"1E10", "-1E10", "32767.5", "-32769", "3E38"}) {
         SCOPED_TRACE(option);
-        ProgramRun run;
-        open_bank_with_an_entry(run);
+        BankRun run;
+        make_one_entry(run);
         answer(run, option);
         EXPECT_EQ(run.run().how, Ending::input_lost);
         EXPECT_TRUE(shows_option_menu(run));
@@ -144,8 +130,8 @@ TEST(OptionMenu, AnswerBeyondTheWholeNumbersOnlyBringsTheMenuBack) {
 TEST(OptionMenu, WithEntriesAnswersBetweenTwoAndSevenAreNotRefused) {
     for (const char* option : {"2.4", "2.5", "3", "3.5", "6.5"}) {
         SCOPED_TRACE(option);
-        ProgramRun run;
-        open_bank_with_an_entry(run);
+        BankRun run;
+        make_one_entry(run);
         answer(run, option);
         run.run();
         EXPECT_EQ(run.keyboard.beeps(), 0);
@@ -154,12 +140,12 @@ TEST(OptionMenu, WithEntriesAnswersBetweenTwoAndSevenAreNotRefused) {
 }
 
 TEST(OptionMenu, NinetyNineStopsWithTheStopNotice) {
-    ProgramRun run;
-    open_bank_with_an_entry(run);
+    BankRun run;
+    make_one_entry(run);
     answer(run, "99");
     run.keyboard.type("zz");  // typed ahead: the notice empties the buffer
     run.keyboard.press_when_waiting(Key{'q'});
-    const ProgramExit exit = run.run();
+    const ToolEnd exit = run.run();
     EXPECT_EQ(exit.how, Ending::stop);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(run.keyboard.keys_left(), 0u);
@@ -173,4 +159,4 @@ TEST(OptionMenu, NinetyNineStopsWithTheStopNotice) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

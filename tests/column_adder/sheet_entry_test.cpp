@@ -5,12 +5,10 @@
 
 #include "tests/column_adder/sheet_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
-using namespace testing;
-
-std::vector<Sound> beeps_of(const ProgramRun& run) {
+std::vector<Sound> beeps_of(const SheetRun& run) {
     std::vector<Sound> beeps;
     for (const Sound& sound : run.keyboard.sounds())
         if (sound.kind == Sound::beep) beeps.push_back(sound);
@@ -18,8 +16,7 @@ std::vector<Sound> beeps_of(const ProgramRun& run) {
 }
 
 TEST(InstructionScreen, TitleAndKeysWithTheLongTextWrappingOntoRow13) {
-    ProgramRun run;
-    run.keyboard.type("2");
+    SheetRun run;
     run.run();
     for (int r = 1; r <= 25; ++r) {
         std::string expected = blank_row;
@@ -41,7 +38,7 @@ TEST(InstructionScreen, TitleAndKeysWithTheLongTextWrappingOntoRow13) {
 }
 
 TEST(SheetEntry, FirstColumnHasItsHeaderAtRow1AndFiguresThroughTheMask) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"100", "2.5", "-3", "t"});
     run.run();
@@ -58,7 +55,7 @@ TEST(SheetEntry, FirstColumnHasItsHeaderAtRow1AndFiguresThroughTheMask) {
 }
 
 TEST(SheetEntry, SixColumnsStandAtTheirAnchorsAndATotalInTheSixthEndsTheSheet) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     for (int column = 0; column < 6; ++column) enter(run.keyboard, {"7", "T"});
     run.run();
@@ -77,7 +74,7 @@ TEST(SheetEntry, SixColumnsStandAtTheirAnchorsAndATotalInTheSixthEndsTheSheet) {
 }
 
 TEST(SheetEntry, ColumnThatRunsOutOfRowsPassesItsTotalOnWithoutAHeader) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 21, "1");
     enter(run.keyboard, {"T"});
@@ -87,7 +84,7 @@ TEST(SheetEntry, ColumnThatRunsOutOfRowsPassesItsTotalOnWithoutAHeader) {
 }
 
 TEST(SheetEntry, ColumnThatRunsOutAtATotalOfExactlyZeroShowsTheHeaderAgain) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 10, "1");
     enter_times(run.keyboard, 10, "-1");
@@ -99,7 +96,7 @@ TEST(SheetEntry, ColumnThatRunsOutAtATotalOfExactlyZeroShowsTheHeaderAgain) {
 }
 
 TEST(SheetEntry, SubtotalAtRow22EndsTheColumnAndKeepsTheRunningTotal) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 20, "1");
     enter(run.keyboard, {"s", "T"});
@@ -111,7 +108,7 @@ TEST(SheetEntry, SubtotalAtRow22EndsTheColumnAndKeepsTheRunningTotal) {
 }
 
 TEST(SheetEntry, SixthColumnEndsAfterRow21AndTheFinalTotalStandsAtRow22) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 5, "T");
     enter_times(run.keyboard, 20, "1");
@@ -123,7 +120,7 @@ TEST(SheetEntry, SixthColumnEndsAfterRow21AndTheFinalTotalStandsAtRow22) {
 }
 
 TEST(SheetEntry, NegativeFinalTotalIsNotShown) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 5, "T");
     enter_times(run.keyboard, 20, "-1");
@@ -155,7 +152,7 @@ TEST(SheetEntry, FiguresTooBigOrNotNumbersKeepTheirRowAndLeaveTheSheetGoing) {
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.entry);
-        ProgramRun run;
+        SheetRun run;
         open_sheet(run.keyboard);
         enter(run.keyboard, {c.entry, "T"});
         EXPECT_EQ(run.run().how, Ending::input_lost);
@@ -172,10 +169,10 @@ TEST(SheetEntry, FiguresTooBigOrNotNumbersKeepTheirRowAndLeaveTheSheetGoing) {
 }
 
 TEST(SheetEntry, RunningTotalBeyondTheRangeOfAnAmountEndsTheProgramAtTheCell) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1", "T", "-3.4E38", "-3.4E38", "5"});
-    const ProgramExit exit = run.run();
+    const ToolEnd exit = run.run();
     EXPECT_EQ(exit.how, Ending::normal);
     EXPECT_EQ(run.keyboard.keys_left(), 2u);  // "5" and its Enter are never read
     // Both figures are shown; adding the second raises the error.
@@ -188,17 +185,17 @@ TEST(SheetEntry, RunningTotalBeyondTheRangeOfAnAmountEndsTheProgramAtTheCell) {
 }
 
 TEST(SheetEntry, LowerCaseZDropsTheSheetAndRestarts) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"5", "z"});
-    run.keyboard.type("4");
-    EXPECT_EQ(run.run().how, Ending::normal);
-    EXPECT_EQ(run.trimmed(6), std::string(33, ' ') + " Abacora.");
-    EXPECT_EQ(run.row(2), blank_row);
+    open_sheet(run.keyboard);
+    EXPECT_TRUE(run.run().restarted);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.row(2), row_of({{1, " ?"}})) << "the next sheet holds nothing of the dropped one";
 }
 
 TEST(SheetEntry, TypedTextLongerThanTheFieldLeavesItsTailOnTheScreen) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"00000000001"});
     run.run();
@@ -206,7 +203,7 @@ TEST(SheetEntry, TypedTextLongerThanTheFieldLeavesItsTailOnTheScreen) {
 }
 
 TEST(SheetEntry, RefusedReplyIsAskedAgainBelowAndTheFigureTakesItsCell) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1,2", "7"});
     run.run();
@@ -217,4 +214,4 @@ TEST(SheetEntry, RefusedReplyIsAskedAgainBelowAndTheFigureTakesItsCell) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

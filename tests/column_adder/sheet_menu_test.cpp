@@ -6,10 +6,8 @@
 
 #include "tests/column_adder/sheet_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using namespace testing;
 
 // What the printer receives for screen rows 1 to n: a carriage return and a
 // line end, each row as 80 characters and its automatic line end, then the
@@ -20,7 +18,7 @@ std::string printout_of(const std::vector<std::string>& rows) {
     return bytes + "\f\r\n";
 }
 
-std::vector<std::string> rows_of(const ProgramRun& run, int last) {
+std::vector<std::string> rows_of(const SheetRun& run, int last) {
     std::vector<std::string> rows;
     for (int r = 1; r <= last; ++r) rows.push_back(run.row(r));
     return rows;
@@ -38,7 +36,7 @@ const std::string pause_row = row_of({{27, "PRESS A KEY TO CONTINUE."}});
 const std::string prompt_row = row_of({{72, "S-P-R"}});
 
 TEST(ScreenPrintout, PAsTheFirstEntryPrintsTheHeaderRowOnly) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"p"});
     run.run();
@@ -49,7 +47,7 @@ TEST(ScreenPrintout, PAsTheFirstEntryPrintsTheHeaderRowOnly) {
 }
 
 TEST(ScreenPrintout, FiguresOnRows2To5PrintRows1To5AndNotTheTotalBelow) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1", "2", "3", "00000000004", "P"});
     run.run();
@@ -59,7 +57,7 @@ TEST(ScreenPrintout, FiguresOnRows2To5PrintRows1To5AndNotTheTotalBelow) {
 }
 
 TEST(ScreenPrintout, DeepestMarkOf22PrintsRow23WithTheMenuPrompt) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter_times(run.keyboard, 21, "1");
     enter_times(run.keyboard, 5, "T");
@@ -72,7 +70,7 @@ TEST(ScreenPrintout, DeepestMarkOf22PrintsRow23WithTheMenuPrompt) {
 }
 
 TEST(SheetMenu, IgnoresOtherKeysAndEveryPPrintsTheWholeSheetAgain) {
-    ProgramRun run;
+    SheetRun run;
     complete_sheet_of_totals(run.keyboard);
     run.keyboard.press(keys::up);
     run.keyboard.type("x");
@@ -88,16 +86,17 @@ TEST(SheetMenu, IgnoresOtherKeysAndEveryPPrintsTheWholeSheetAgain) {
 }
 
 TEST(SheetMenu, SRestartsTheProgram) {
-    ProgramRun run;
+    SheetRun run;
     complete_sheet_of_totals(run.keyboard);
-    run.keyboard.type("s4");
-    EXPECT_EQ(run.run().how, Ending::normal);
-    EXPECT_EQ(run.row(6), row_of({{34, " Abacora."}}));
+    run.keyboard.type("s");
+    EXPECT_TRUE(run.run().restarted);
+    EXPECT_EQ(run.run().how, Ending::input_lost);
+    EXPECT_EQ(run.row(10), row_of({{30, "7 COLUMN ADDER"}})) << "the tool starts again";
     EXPECT_EQ(run.row(23), blank_row);
 }
 
 TEST(SheetMenu, RStartsANewEmptySheetAfterTheInstructions) {
-    ProgramRun run;
+    SheetRun run;
     open_sheet(run.keyboard);
     enter(run.keyboard, {"5", "T"});
     enter_times(run.keyboard, 5, "T");
@@ -106,7 +105,7 @@ TEST(SheetMenu, RStartsANewEmptySheetAfterTheInstructions) {
     EXPECT_EQ(run.row(10), row_of({{30, "7 COLUMN ADDER"}}));
     EXPECT_EQ(run.row(1), blank_row);
 
-    ProgramRun again;
+    SheetRun again;
     open_sheet(again.keyboard);
     enter(again.keyboard, {"5", "T"});
     enter_times(again.keyboard, 5, "T");
@@ -124,7 +123,7 @@ TEST(SheetMenu, RStartsANewEmptySheetAfterTheInstructions) {
 constexpr std::size_t cell_fault_at = 100;
 
 TEST(PrinterFault, InACellPrintoutGoesToTheSheetMenuWithItsPromptAndASecondFaultLikewise) {
-    ProgramRun run;
+    SheetRun run;
     run.paper.fail_after(cell_fault_at, err::device_fault);
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1", "2", "P"});
@@ -140,7 +139,7 @@ TEST(PrinterFault, InACellPrintoutGoesToTheSheetMenuWithItsPromptAndASecondFault
 
     // "P" at the menu meets the same fault: the report follows the prompt and
     // scrolls the screen; the keys are polled again without a new prompt.
-    ProgramRun twice;
+    SheetRun twice;
     twice.paper.fail_after(cell_fault_at, err::device_fault);
     open_sheet(twice.keyboard);
     enter(twice.keyboard, {"1", "2", "P"});
@@ -156,7 +155,7 @@ TEST(PrinterFault, InACellPrintoutGoesToTheSheetMenuWithItsPromptAndASecondFault
 }
 
 TEST(PrinterFault, AfterACellPrintoutFaultPInTheMenuPrintsTheWholeSheet) {
-    ProgramRun run;
+    SheetRun run;
     run.paper.fail_once_after(cell_fault_at, err::device_fault);
     open_sheet(run.keyboard);
     enter(run.keyboard, {"1", "2", "P"});
@@ -172,7 +171,7 @@ TEST(PrinterFault, InAMenuPrintoutGoesBackToTheKeysAndARetryDrawsThePromptAgain)
     constexpr std::size_t menu_fault_at = 10;
     const std::string header_row =
         row_of({{5, header}, {18, header}, {31, header}, {44, header}, {57, header}, {70, header}});
-    ProgramRun run;
+    SheetRun run;
     run.paper.fail_once_after(menu_fault_at, err::device_fault);
     complete_sheet_of_totals(run.keyboard);
     run.keyboard.type("Pk");
@@ -183,7 +182,7 @@ TEST(PrinterFault, InAMenuPrintoutGoesBackToTheKeysAndARetryDrawsThePromptAgain)
     EXPECT_EQ(run.row(24), pause_row);
     EXPECT_EQ(run.paper.bytes(), printout_of({header_row}).substr(0, menu_fault_at));
 
-    ProgramRun retry;
+    SheetRun retry;
     retry.paper.fail_once_after(menu_fault_at, err::device_fault);
     complete_sheet_of_totals(retry.keyboard);
     retry.keyboard.type("PkP");
@@ -196,7 +195,7 @@ TEST(PrinterFault, InAMenuPrintoutGoesBackToTheKeysAndARetryDrawsThePromptAgain)
 }
 
 TEST(PrinterFault, OutOfPaperEndsTheProgramInThePrintoutSection) {
-    ProgramRun run;
+    SheetRun run;
     run.paper.fail_after(0, err::out_of_paper);
     open_sheet(run.keyboard);
     enter(run.keyboard, {"P"});
@@ -206,4 +205,4 @@ TEST(PrinterFault, OutOfPaperEndsTheProgramInThePrintoutSection) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -1,20 +1,23 @@
 #pragma once
-// Helpers for driving the column adder through the whole program.
+// Helpers for driving the column adder.
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "column_adder/column_adder.h"
+#include "tests/support/tool_run.h"
 
 namespace abacora::testing {
 
-// "2" at the title screen and a key for the instruction screen: the next
-// keys go to the first cell of the sheet.
-inline void open_sheet(HeadlessPlatform& keyboard) {
-    keyboard.type("2");
-    keyboard.type("k");
-}
+// The column adder, started as "2" at the title screen starts it.
+struct SheetRun : ToolRun {
+    SheetRun() : ToolRun(run_column_adder) {}
+};
+
+// A key for the instruction screen: the next keys go to the first cell of
+// the sheet.
+inline void open_sheet(HeadlessPlatform& keyboard) { keyboard.type("k"); }
 
 // Each entry typed at its cell and ended with Enter.
 inline void enter(HeadlessPlatform& keyboard, const std::vector<std::string>& entries) {

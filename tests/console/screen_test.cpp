@@ -7,12 +7,10 @@
 #include "console/screen.h"
 #include "tests/support/run_errors.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
 void place(Screen& s, int row, int column) { s.place_cursor(row, column); }
-
-using testing::error_of;
 
 // Each case: where the cursor starts, what is printed, where it ends.
 struct PrintCase {
@@ -210,4 +208,4 @@ TEST(Screen, AttributesFollowTheColourRules) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -10,11 +10,8 @@
 
 #include "tests/support/program_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::padded;
-using testing::ProgramRun;
 
 struct KeyPoll {
     const char* where;
@@ -104,4 +101,4 @@ TEST(BreakKey, NoticesTakeCtrlCAsTheirKey) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

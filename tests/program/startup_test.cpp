@@ -5,11 +5,8 @@
 #include "tests/support/key_names.h"
 #include "tests/support/program_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::padded;
-using testing::ProgramRun;
 
 constexpr std::uint8_t green_on_black = 0x0A;
 constexpr std::uint8_t white_on_magenta = 0x5F;
@@ -125,14 +122,6 @@ TEST(ErrorTrap, OtherPrinterErrorsAreNotRecovered) {
                  RunError);
 }
 
-}  // namespace
-}  // namespace abacora
-
-namespace abacora {
-namespace {
-
-using testing::padded;
-using testing::ProgramRun;
 
 enum class Tool { recall_adder, column_adder, bank };
 
@@ -188,4 +177,4 @@ TEST(Restart, NothingOfOneToolReachesTheNext) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

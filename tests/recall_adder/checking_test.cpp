@@ -2,18 +2,8 @@
 
 #include "tests/recall_adder/adder_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::blank_row;
-using testing::dashes_row;
-using testing::expect_rows;
-using testing::menu_prompt;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::run_until_keys_run_out;
-using testing::type_adder_lines;
-using testing::type_lines;
 
 // 100, 200, a subtotal, 50 and the total: slots 2 to 6, the "T" in slot 6.
 const std::vector<std::string> tape_with_subtotal{"100", "200", "S", "50", "T"};
@@ -26,14 +16,14 @@ const std::string rule_row = row_of({{30, "----------"}});
 
 std::string figure_row(std::string_view figure) { return row_of({{30, std::string(figure)}}); }
 
-void check_with_answers(ProgramRun& run, const std::vector<std::string>& answers) {
-    type_adder_lines(run, tape_with_subtotal);
+void check_with_answers(AdderRun& run, const std::vector<std::string>& answers) {
+    type_lines(run, tape_with_subtotal);
     type_lines(run, {"1"});
     type_lines(run, answers);
 }
 
 TEST(CheckingProcedure, ShowsEachFigureAndRecomputesTheSubtotalWithoutAsking) {
-    ProgramRun run;
+    AdderRun run;
     check_with_answers(run, {"", "", "", ""});
     run_until_keys_run_out(run);
     expect_rows(run, 1,
@@ -48,7 +38,7 @@ TEST(CheckingProcedure, ShowsEachFigureAndRecomputesTheSubtotalWithoutAsking) {
 }
 
 TEST(CheckingProcedure, QuestionWaitsOnTheRowBelowTheFigure) {
-    ProgramRun run;
+    AdderRun run;
     check_with_answers(run, {""});
     run_until_keys_run_out(run);
     expect_rows(run, 7, {figure_row("      200.00"), row_of({{1, "? "}})});
@@ -57,7 +47,7 @@ TEST(CheckingProcedure, QuestionWaitsOnTheRowBelowTheFigure) {
 }
 
 TEST(CheckingProcedure, CorrectionIsWrittenOverTheOldFigureAndCarriedIntoTheSubtotal) {
-    ProgramRun run;
+    AdderRun run;
     check_with_answers(run, {"", "250", "", ""});
     run_until_keys_run_out(run);
     expect_rows(
@@ -68,7 +58,7 @@ TEST(CheckingProcedure, CorrectionIsWrittenOverTheOldFigureAndCarriedIntoTheSubt
 }
 
 TEST(CheckingProcedure, SecondCheckStartsFromTheCorrectedTapeAndZStopsTheQuestions) {
-    ProgramRun run;
+    AdderRun run;
     check_with_answers(run, {"", "250", "", ""});
     type_lines(run, {"1", "Z"});
     run_until_keys_run_out(run);
@@ -95,7 +85,7 @@ TEST(CheckingProcedure, AnswersThatKeepOrReplaceTheFigure) {
         {{"", "", "", "1E8"}, "%100,000,352.00"},
     };
     for (const Case& c : cases) {
-        ProgramRun run;
+        AdderRun run;
         check_with_answers(run, c.answers);
         run_until_keys_run_out(run);
         EXPECT_EQ(run.row(11), row_of({{29, "Final Total"}})) << c.answers[0];
@@ -104,7 +94,7 @@ TEST(CheckingProcedure, AnswersThatKeepOrReplaceTheFigure) {
 }
 
 TEST(CheckingProcedure, CorrectionEndingInSIsASubtotalSlotInTheNextCheck) {
-    ProgramRun run;
+    AdderRun run;
     check_with_answers(run, {"5S", "", "", ""});
     type_lines(run, {"1"});
     run_until_keys_run_out(run);
@@ -114,8 +104,8 @@ TEST(CheckingProcedure, CorrectionEndingInSIsASubtotalSlotInTheNextCheck) {
 }
 
 TEST(CheckingProcedure, TotalAsTheFirstLineChecksOnlyItsOwnSlot) {
-    ProgramRun run;
-    type_adder_lines(run, {"T", "1", ""});
+    AdderRun run;
+    type_lines(run, {"T", "1", ""});
     run_until_keys_run_out(run);
     expect_rows(run, 6,
                 {figure_row("        0.00"), row_of({{29, "Final Total"}}),
@@ -123,15 +113,15 @@ TEST(CheckingProcedure, TotalAsTheFirstLineChecksOnlyItsOwnSlot) {
 }
 
 TEST(CheckingProcedure, SubtotalAsTheFirstLineHoldsZero) {
-    ProgramRun run;
-    type_adder_lines(run, {"S", "T", "1"});
+    AdderRun run;
+    type_lines(run, {"S", "T", "1"});
     run_until_keys_run_out(run);
     expect_rows(run, 6, {figure_row("        0.00 = SUBTOTAL"), figure_row("        0.00")});
 }
 
 TEST(CheckingProcedure, FullTapeCheckEndsAtTheLastSlot) {
-    ProgramRun run;
-    type_adder_lines(run, std::vector<std::string>(999, "1"));
+    AdderRun run;
+    type_lines(run, std::vector<std::string>(999, "1"));
     type_lines(run, {"1"});
     type_lines(run, std::vector<std::string>(999, ""));
     run_until_keys_run_out(run);
@@ -145,4 +135,4 @@ TEST(CheckingProcedure, FullTapeCheckEndsAtTheLastSlot) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -6,17 +6,8 @@
 
 #include "tests/recall_adder/adder_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::dashes_row;
-using testing::expect_rows;
-using testing::menu_prompt;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::run_until_keys_run_out;
-using testing::type_adder_lines;
-using testing::type_lines;
 
 const std::string listing_head =
     "\r\n\r\n" + std::string(19, ' ') + "LISTING IN VERTICAL COLUMS.\r\n";
@@ -59,8 +50,8 @@ TEST(ColumnPrintout, TapeReadsDownTheFiveColumns) {
         {12, {{1, 4, 7, 10, 13}, {2, 5, 8, 11, 14}, {3, 6, 9, 12, 15}}, " 78 ", "       78.00"},
     };
     for (const Case& c : cases) {
-        ProgramRun run;
-        type_adder_lines(run, counting_lines(c.lines));
+        AdderRun run;
+        type_lines(run, counting_lines(c.lines));
         type_lines(run, {"2"});
         run_until_keys_run_out(run);
         std::string expected = listing_head;
@@ -78,8 +69,8 @@ TEST(ColumnPrintout, TapeReadsDownTheFiveColumns) {
 }
 
 TEST(ColumnPrintout, SubtotalSlotCarriesItsMark) {
-    ProgramRun run;
-    type_adder_lines(run, {"-20", "S", "T", "2"});
+    AdderRun run;
+    type_lines(run, {"-20", "S", "T", "2"});
     run_until_keys_run_out(run);
     EXPECT_EQ(run.paper.bytes(), listing_head + starting_total_cell + field("-20.00") +
                                      field("-20.00") + "ST\b\b" + field("0.00") + field("0.00") +
@@ -87,8 +78,8 @@ TEST(ColumnPrintout, SubtotalSlotCarriesItsMark) {
 }
 
 TEST(ColumnPrintout, FigureTooWideForTheFieldGetsThePercentForm) {
-    ProgramRun run;
-    type_adder_lines(run, {"5", "T", "1", "1000000000", "", "2"});
+    AdderRun run;
+    type_lines(run, {"5", "T", "1", "1000000000", "", "2"});
     run_until_keys_run_out(run);
     EXPECT_EQ(run.paper.bytes(), listing_head + starting_total_cell + "%1,000,000,000.00" +
                                      field("0.00") + field("0.00") + field("0.00") + "\r\n" +
@@ -96,12 +87,12 @@ TEST(ColumnPrintout, FigureTooWideForTheFieldGetsThePercentForm) {
 }
 
 TEST(ColumnPrintout, PrintingTwiceGivesTheSameListing) {
-    ProgramRun once;
-    type_adder_lines(once, {"100", "200", "S", "T", "2"});
+    AdderRun once;
+    type_lines(once, {"100", "200", "S", "T", "2"});
     run_until_keys_run_out(once);
 
-    ProgramRun twice;
-    type_adder_lines(twice, {"100", "200", "S", "T", "2", "2"});
+    AdderRun twice;
+    type_lines(twice, {"100", "200", "S", "T", "2", "2"});
     run_until_keys_run_out(twice);
     ASSERT_FALSE(once.paper.bytes().empty());
     EXPECT_EQ(twice.paper.bytes(), once.paper.bytes() + once.paper.bytes());
@@ -109,8 +100,8 @@ TEST(ColumnPrintout, PrintingTwiceGivesTheSameListing) {
 }
 
 TEST(ColumnPrintout, FullTapeFillsTwoHundredRows) {
-    ProgramRun run;
-    type_adder_lines(run, std::vector<std::string>(999, "1"));
+    AdderRun run;
+    type_lines(run, std::vector<std::string>(999, "1"));
     type_lines(run, {"2"});
     run_until_keys_run_out(run);
     std::string expected = listing_head;
@@ -141,9 +132,9 @@ const std::vector<std::string> printer_fault_rows{
 
 TEST(ColumnPrintout, DeviceFaultReportsAndTheMenuComesBackEachTime) {
     constexpr std::size_t fault_at = 100;  // inside the first row of cells
-    ProgramRun run;
+    AdderRun run;
     run.paper.fail_after(fault_at, err::device_fault);
-    type_adder_lines(run, short_tape);
+    type_lines(run, short_tape);
     type_lines(run, {"2"});
     run.keyboard.type("x");
     run_until_keys_run_out(run);
@@ -152,9 +143,9 @@ TEST(ColumnPrintout, DeviceFaultReportsAndTheMenuComesBackEachTime) {
     EXPECT_EQ(run.keyboard.beeps(), 1);
 
     // The printer is still off: a second try is reported the same way.
-    ProgramRun again;
+    AdderRun again;
     again.paper.fail_after(fault_at, err::device_fault);
-    type_adder_lines(again, short_tape);
+    type_lines(again, short_tape);
     type_lines(again, {"2"});
     again.keyboard.type("x");
     type_lines(again, {"2"});
@@ -166,9 +157,8 @@ TEST(ColumnPrintout, DeviceFaultReportsAndTheMenuComesBackEachTime) {
 
 TEST(ColumnPrintout, ListingAfterADeviceFaultCompletes) {
     constexpr std::size_t fault_at = 100;  // inside the first row of cells
-    ProgramRun run;
+    AdderRun run;
     run.paper.fail_once_after(fault_at, err::device_fault);
-    run.keyboard.type("1");
     for (const std::string& line : short_tape) run.keyboard.type_line(line);
     run.keyboard.type_line("2");
     run.keyboard.type("x");
@@ -179,4 +169,4 @@ TEST(ColumnPrintout, ListingAfterADeviceFaultCompletes) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

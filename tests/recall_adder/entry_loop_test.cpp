@@ -2,26 +2,16 @@
 
 #include "tests/recall_adder/adder_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::blank_row;
-using testing::dashes_row;
-using testing::expect_rows;
-using testing::menu_prompt;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::run_until_keys_run_out;
-using testing::type_adder_lines;
-using testing::type_lines;
 
 constexpr double one_tick = 1 / 18.2;
 
 const std::string heading_row_4 = row_of({{25, "Starting Total= 0 "}, {60, "TOTAL"}});
 
 TEST(RecallAdderEntry, HeadingThenEachFigureWithTheRunningTotal) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "200"});
+    AdderRun run;
+    type_lines(run, {"100", "200"});
     run_until_keys_run_out(run);
     expect_rows(run, 1,
                 {row_of({{27, "TALLYMAC ADDER."}}), blank_row,
@@ -51,8 +41,8 @@ TEST(RecallAdderEntry, FiguresAtTheLimitsOfTheTape) {
         {"0.5", "        0.50", "        0.50"},
     };
     for (const Case& c : cases) {
-        ProgramRun run;
-        type_adder_lines(run, {c.line});
+        AdderRun run;
+        type_lines(run, {c.line});
         run_until_keys_run_out(run);
         EXPECT_EQ(run.row(5), row_of({{30, c.figure}, {54, c.total}})) << c.line;
         EXPECT_EQ(run.row(6), row_of({{20, "? "}})) << c.line;
@@ -62,8 +52,8 @@ TEST(RecallAdderEntry, FiguresAtTheLimitsOfTheTape) {
 
 TEST(RecallAdderEntry, SubtotalTakesFourRowsWithItsTone) {
     for (const std::string letter : {"S", "s"}) {
-        ProgramRun run;
-        type_adder_lines(run, {"100", "200", letter});
+        AdderRun run;
+        type_lines(run, {"100", "200", letter});
         run_until_keys_run_out(run);
         expect_rows(
             run, 7,
@@ -79,15 +69,15 @@ TEST(RecallAdderEntry, SubtotalTakesFourRowsWithItsTone) {
 
 TEST(RecallAdderEntry, TooBigWarningWaitsForAKeyAndAsksTheSameRowAgain) {
     for (const std::string line : {"100000000", "1E8", "1E999"}) {
-        ProgramRun waiting;
-        type_adder_lines(waiting, {line});
+        AdderRun waiting;
+        type_lines(waiting, {line});
         run_until_keys_run_out(waiting);
         EXPECT_EQ(waiting.row(5), row_of({{1, "TOO BIG! PRESS A KEY"}, {22, line}})) << line;
         EXPECT_EQ(waiting.row(6), blank_row) << line;
         EXPECT_EQ(waiting.keyboard.beeps(), 1) << line;
 
-        ProgramRun run;
-        type_adder_lines(run, {line});
+        AdderRun run;
+        type_lines(run, {line});
         run.keyboard.press(keys::f1);  // any key ends the warning, an extended one too
         type_lines(run, {"5"});
         run_until_keys_run_out(run);
@@ -99,9 +89,9 @@ TEST(RecallAdderEntry, TooBigWarningWaitsForAKeyAndAsksTheSameRowAgain) {
 
 TEST(RecallAdderEntry, ZeroLinesBeepAndTakeNoSlot) {
     for (const std::string line : {"0", "", "ABC", "1.5%", "S%"}) {
-        ProgramRun run;
+        AdderRun run;
         // The check shows what the slots hold: the 7 in slot 2, the "T" after it.
-        type_adder_lines(run, {line, "7", "T", "1", ""});
+        type_lines(run, {line, "7", "T", "1", ""});
         run_until_keys_run_out(run);
         EXPECT_EQ(run.keyboard.beeps(), 1) << line;
         EXPECT_EQ(run.row(4), row_of({{30, "        7.00"}})) << line;
@@ -112,8 +102,8 @@ TEST(RecallAdderEntry, ZeroLinesBeepAndTakeNoSlot) {
 }
 
 TEST(RecallAdderEntry, LinesEndingInAMarkAreKeptButNotAdded) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "5S", "5s"});
+    AdderRun run;
+    type_lines(run, {"100", "5S", "5s"});
     run_until_keys_run_out(run);
     expect_rows(
         run, 5,
@@ -123,8 +113,8 @@ TEST(RecallAdderEntry, LinesEndingInAMarkAreKeptButNotAdded) {
 
     // In the check "5S" is a subtotal slot, recomputed without a question;
     // "5s" is a figure like any other and now counts.
-    ProgramRun check;
-    type_adder_lines(check, {"100", "5S", "5s", "T", "1", "", "", ""});
+    AdderRun check;
+    type_lines(check, {"100", "5S", "5s", "T", "1", "", "", ""});
     run_until_keys_run_out(check);
     expect_rows(check, 6,
                 {row_of({{30, "      100.00"}}), row_of({{30, "      100.00 = SUBTOTAL"}}),
@@ -133,8 +123,8 @@ TEST(RecallAdderEntry, LinesEndingInAMarkAreKeptButNotAdded) {
 }
 
 TEST(RecallAdderEntry, RevisionFromTheEntryLoopRedrawsAndAsksTheSameSlot) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "200", "R", "", "", "", "50", "T"});
+    AdderRun run;
+    type_lines(run, {"100", "200", "R", "", "", "", "50", "T"});
     run_until_keys_run_out(run);
     expect_rows(
         run, 1,
@@ -146,8 +136,8 @@ TEST(RecallAdderEntry, RevisionFromTheEntryLoopRedrawsAndAsksTheSameSlot) {
 }
 
 TEST(RecallAdderEntry, RevisionScreenAfterTheCheck) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "200", "R", "", "", ""});
+    AdderRun run;
+    type_lines(run, {"100", "200", "R", "", "", ""});
     run_until_keys_run_out(run);
     expect_rows(run, 1,
                 {row_of({{31, "Current"}}), row_of({{29, "Total= 300 "}}), row_of({{20, "? "}})});
@@ -155,8 +145,8 @@ TEST(RecallAdderEntry, RevisionScreenAfterTheCheck) {
 }
 
 TEST(RecallAdderEntry, FullTapeEndsWithTheLimitLineWithoutATotalTyped) {
-    ProgramRun run;
-    type_adder_lines(run, std::vector<std::string>(999, "1"));
+    AdderRun run;
+    type_lines(run, std::vector<std::string>(999, "1"));
     run_until_keys_run_out(run);
     expect_rows(run, 20,
                 {row_of({{30, "        1.00"}, {54, "      999.00"}}),
@@ -167,9 +157,9 @@ TEST(RecallAdderEntry, FullTapeEndsWithTheLimitLineWithoutATotalTyped) {
 }
 
 TEST(RecallAdderEntry, SlipInACorrectionOverflowingTheTotalEndsInTheAddingSection) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "T", "1", "3E38", "3E38"});
-    const ProgramExit exit = run.run();
+    AdderRun run;
+    type_lines(run, {"100", "T", "1", "3E38", "3E38"});
+    const ToolEnd exit = run.run();
     EXPECT_EQ(exit.how, Ending::normal);
     bool reported = false;
     for (int r = 1; r <= 25; ++r)
@@ -178,4 +168,4 @@ TEST(RecallAdderEntry, SlipInACorrectionOverflowingTheTotalEndsInTheAddingSectio
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

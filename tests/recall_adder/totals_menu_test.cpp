@@ -2,25 +2,14 @@
 
 #include "tests/recall_adder/adder_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::blank_row;
-using testing::dashes_row;
-using testing::expect_rows;
-using testing::menu_prompt;
-using testing::ProgramRun;
-using testing::row_of;
-using testing::run_until_keys_run_out;
-using testing::tones_of;
-using testing::type_adder_lines;
-using testing::type_lines;
 
 const std::string adder_title_row = row_of({{27, "TALLYMAC ADDER."}});
 
 TEST(FinalTotal, ShownUnderTheTapeWithItsToneAndMenu) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "200", "S", "50", "T"});
+    AdderRun run;
+    type_lines(run, {"100", "200", "S", "50", "T"});
     run_until_keys_run_out(run);
     expect_rows(
         run, 10,
@@ -35,8 +24,8 @@ TEST(FinalTotal, ShownUnderTheTapeWithItsToneAndMenu) {
 }
 
 TEST(FinalTotal, TotalAsTheFirstLineIsZero) {
-    ProgramRun run;
-    type_adder_lines(run, {"T"});
+    AdderRun run;
+    type_lines(run, {"T"});
     run_until_keys_run_out(run);
     expect_rows(run, 5,
                 {row_of({{29, "Final Total"}}), row_of({{30, "        0.00"}}), dashes_row,
@@ -44,8 +33,8 @@ TEST(FinalTotal, TotalAsTheFirstLineIsZero) {
 }
 
 TEST(FinalTotal, ChoiceIsComparedAsANumber) {
-    ProgramRun run;
-    type_adder_lines(run, {"100", "T", "1.0"});
+    AdderRun run;
+    type_lines(run, {"100", "T", "1.0"});
     run_until_keys_run_out(run);
     EXPECT_EQ(run.row(1), row_of({{24, "+++ CHECKING PROCEDURE +++"}}));
 }
@@ -58,23 +47,23 @@ TEST(FinalTotal, ThreeStartsTheAdderOverAndEveryOtherAnswerRestarts) {
     const Case cases[] = {{"3", false},  {"4", true},  {"0", true},
                           {"2.5", true}, {"-1", true}, {"", true}};
     for (const Case& c : cases) {
-        ProgramRun waiting;
-        type_adder_lines(waiting, {"100", "T", c.answer});
-        run_until_keys_run_out(waiting);
+        AdderRun waiting;
+        type_lines(waiting, {"100", "T", c.answer});
         if (c.restarts) {
-            EXPECT_EQ(waiting.row(6), row_of({{34, " Abacora."}})) << c.answer;
-            EXPECT_EQ(waiting.row(12), row_of({{32, "1 = Recall Adder"}})) << c.answer;
+            EXPECT_TRUE(waiting.run().restarted) << c.answer;
         } else {
+            run_until_keys_run_out(waiting);
             EXPECT_EQ(waiting.row(1), adder_title_row) << c.answer;
             EXPECT_EQ(waiting.row(5), row_of({{20, "? "}})) << c.answer;
             EXPECT_EQ(waiting.row(6), blank_row) << c.answer;
         }
 
         // Whichever way, the next tape starts empty.
-        ProgramRun again;
-        type_adder_lines(again, {"100", "T", c.answer});
-        if (c.restarts) again.keyboard.type("1");
-        type_lines(again, {"7"});
+        AdderRun again;
+        type_lines(again, {"100", "T", c.answer, "7"});
+        if (c.restarts) {
+            EXPECT_TRUE(again.run().restarted) << c.answer;
+        }
         run_until_keys_run_out(again);
         EXPECT_EQ(again.row(1), adder_title_row) << c.answer;
         EXPECT_EQ(again.row(4), row_of({{25, "Starting Total= 0 "}, {60, "TOTAL"}})) << c.answer;
@@ -83,4 +72,4 @@ TEST(FinalTotal, ThreeStartsTheAdderOverAndEveryOtherAnswerRestarts) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

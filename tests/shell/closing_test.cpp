@@ -8,11 +8,8 @@
 
 #include "tests/support/program_run.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::padded;
-using testing::ProgramRun;
 
 const std::string fault_row = padded(1, "########## ACTIVATE THE PRINTER #########");
 const std::string pause_row = padded(27, "PRESS A KEY TO CONTINUE.");
@@ -95,4 +92,4 @@ TEST(FailedPrintoutAtTheClose, TheStopReportsItThenStops) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -1,41 +1,15 @@
 #pragma once
-// Runs the whole program on the headless console: type a key script, run
-// until the keys run out or the program ends, then look at the screen, the
-// sounds, the printer and the files.
+// Runs the whole program on the headless console, from its title screen:
+// for the tests of the program and the shell, which walk from the title.
 
-#include <string>
-#include <vector>
-
-#include "console/console.h"
-#include "testing/headless_platform.h"
-#include "testing/memory_file_system.h"
-#include "console/printer.h"
-#include "testing/memory_printer_port.h"
 #include "program/startup.h"
-#include "tests/support/screen_rows.h"
+#include "tests/support/headless_run.h"
 
 namespace abacora::testing {
 
-struct ProgramRun {
-    HeadlessPlatform keyboard;
-    MemoryPrinterPort paper;
-    MemoryFileSystem disk;
-    Console console{keyboard, paper, disk};
-
+struct ProgramRun : HeadlessRun {
     // Runs the program from its start until it ends (or no key is left).
     ProgramExit run() { return run_program(console); }
-
-    Screen& screen() { return console.screen(); }
-    // Row `row` of the screen, 80 characters.
-    std::string row(int r) const { return const_cast<ProgramRun*>(this)->console.screen().row_text(r); }
-    // Row `row` with trailing blanks removed.
-    std::string trimmed(int r) const {
-        std::string text = row(r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-    // Characters `from` to `to` (1-based, inclusive) of a row.
-    std::string at(int r, int from, int to) const { return row(r).substr(from - 1, to - from + 1); }
 };
 
 }  // namespace abacora::testing

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "system/files/posix_file_system.h"
 #include "tests/support/temp_directory.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "system/files/file_errors.h"
 #include "system/files/open_file.h"
 #include "system/files/posix_file_system.h"
@@ -24,14 +24,11 @@
 #include "tests/support/temp_directory.h"
 #include "tests/support/run_errors.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::InTempDirectory;
-using testing::ran_again_as_nobody;
 
-using testing::error_of;
 
 // The whole file, read through the file system's reader.
 std::string read_file(FileSystem& disk, const std::string& name) {
@@ -581,4 +578,4 @@ TEST(FileErrorNumber, SystemErrorsMapToTheFileErrors) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -28,13 +28,8 @@
 #include "system/process/signal_wake.h"
 #include "tests/support/processes.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::children_of;
-using testing::descriptors_of;
-using testing::status_of;
-using testing::within;
 
 std::map<pid_t, char> children() { return children_of(getpid()); }
 
@@ -247,4 +242,4 @@ TEST(ErrorTail, ShowsAtMost200CharactersOfTheLastLine) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

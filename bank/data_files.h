@@ -19,9 +19,6 @@
 
 namespace abacora {
 
-// Ctrl+Z: where a data file ends, whatever follows it.
-inline constexpr char end_of_file_mark = 26;
-
 // The bytes of the file that a name stands for, as the slot's open for
 // reading finds it (and with its errors), up to two bytes more than the slot
 // reads of a file: enough to tell a file that a save could have written,
@@ -62,7 +59,7 @@ public:
     // is closed even when that write fails, so a later save can open it.
     void close_all();
     // Closes the slot without writing what was written to it: the file
-    // stays as it was.
+    // stays as it was. A slot that goes while open closes so too.
     void abandon();
 
 private:

@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "console/data_files.h"
+#include "bank/data_files.h"
 #include "testing/memory_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/run_errors.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::error_of;
 
 struct Slot : ::testing::Test {
     MemoryFileSystem disk;
@@ -251,4 +249,4 @@ TEST_F(Slot, AFileOfNulBytesEndsWhereTheLongestLedgerFileWould) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

@@ -1,4 +1,4 @@
-#include "console/directory_listing.h"
+#include "bank/directory_listing.h"
 
 #include <algorithm>
 #include <cstdint>

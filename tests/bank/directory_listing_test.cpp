@@ -3,17 +3,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/directory_listing.h"
+#include "bank/directory_listing.h"
 #include "console/file_names.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 #include "testing/memory_file_system.h"
 #include "tests/support/run_errors.h"
 
-namespace abacora {
+namespace abacora::testing {
 namespace {
-
-using testing::error_of;
 
 TEST(Pattern, MatchesWildcardsWithoutRegardToCase) {
     EXPECT_TRUE(matches_pattern("JUNE.DAT", "*.DAT"));
@@ -85,4 +83,4 @@ TEST_F(Listing, ControlCharactersInANameShowAsQuestionMarks) {
 }
 
 }  // namespace
-}  // namespace abacora
+}  // namespace abacora::testing

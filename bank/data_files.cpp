@@ -1,9 +1,10 @@
-#include "console/data_files.h"
+#include "bank/data_files.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "bank/bank_state.h"
 #include "console/file_names.h"
 #include "console/number_conversions.h"
 #include "console/number_forms.h"
@@ -22,14 +23,14 @@ constexpr char line_feed = '\n';
 constexpr std::string_view line_ending = "\r\n";
 // The longest text the program holds: what an item keeps of a file.
 constexpr std::size_t longest_text = 32767;
-// No data file the program writes is longer than a ledger of 501 entries
-// (0 to 500), each of the longest reference and the longest amount: two
+// No data file the program writes is longer than a full ledger, entry 0
+// too, each entry of the longest reference and the longest amount: two
 // quotes, the text, a comma, 13 characters of file form ("-1.234568E+07")
 // and the line end. The slot reads no further, so that a file of gigabytes
 // (a sparse file, a device's image named .DAT) is refused in a moment
 // instead of being read to its end while the program answers nothing: past
 // this many bytes a file reads as ending there.
-constexpr std::size_t most_ledger_lines = 501;
+constexpr std::size_t most_ledger_lines = ledger_slots;
 constexpr std::size_t longest_file_number = 13;
 constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
 constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
