@@ -4,7 +4,7 @@
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -8,7 +8,7 @@
 #include "console/line_input.h"
 #include "console/number_conversions.h"
 #include "shell/key_wait.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -3,7 +3,7 @@
 #include "bank/bank_state.h"
 #include "bank/option_menu.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -8,7 +8,7 @@
 #include "bank/ledger_file_format.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

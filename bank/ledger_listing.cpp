@@ -5,7 +5,7 @@
 
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -6,7 +6,7 @@
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "bank/bank_sections.h"
 
 namespace abacora {
 

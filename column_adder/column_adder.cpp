@@ -4,7 +4,7 @@
 #include "column_adder/sheet_menu.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

@@ -1,5 +1,5 @@
 #include "column_adder/screen_printout.h"
-#include "shell/sections.h"
+#include "column_adder/sheet_sections.h"
 
 #include <cstdint>
 #include <string_view>

@@ -11,7 +11,7 @@
 #include "console/number_reading.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

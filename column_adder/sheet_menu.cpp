@@ -6,7 +6,7 @@
 #include "column_adder/sheet_totals.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

@@ -1,5 +1,5 @@
 #include "column_adder/sheet_totals.h"
-#include "shell/sections.h"
+#include "column_adder/sheet_sections.h"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 #include "console/line_input.h"
 #include "console/number_reading.h"
 #include "recall_adder/adder_screen.h"
-#include "shell/sections.h"
+#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

@@ -1,5 +1,5 @@
 #include "recall_adder/column_printout.h"
-#include "shell/sections.h"
+#include "recall_adder/adder_sections.h"
 
 #include <cstdint>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "recall_adder/adder_screen.h"
 #include "recall_adder/checking.h"
 #include "recall_adder/totals_menu.h"
-#include "shell/sections.h"
+#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

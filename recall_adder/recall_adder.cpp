@@ -4,7 +4,7 @@
 #include "recall_adder/adder_state.h"
 #include "recall_adder/entry_loop.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

@@ -8,7 +8,7 @@
 #include "recall_adder/column_printout.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "shell/sections.h"
+#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 
