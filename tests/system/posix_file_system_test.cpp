@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -577,6 +579,43 @@ TEST_F(InTempDirectory, ASaveHoldsItsTemporaryFileLockedUntilItIsRenamed) {
     save(PosixFileSystem(std::string(), calls), "A.DAT", "new");
     EXPECT_EQ(calls.lockable, (std::vector<bool>{false, false}));
     EXPECT_EQ(contents("A.DAT"), "new");
+}
+
+// The run-time error of an action taken in a child process whose files may
+// grow to `largest` bytes and no further, with SIGXFSZ ignored as the
+// program ignores it, so that a write beyond fails with EFBIG. The test
+// process keeps its own limit.
+int error_under_file_size_limit(rlim_t largest, auto&& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {largest, largest};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(255);
+        ::_exit(error_of(action));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(InTempDirectory, AFileSizeLimitFailsASaveAsAFullDiskAndKeepsTheOldFile) {
+    constexpr rlim_t limit = 4096;
+    const std::string old_bytes = ledger_lines(20, "old");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "written in place" : "renamed into place");
+        put("JUNE.DAT", old_bytes);
+        if (linked) fs::create_hard_link("JUNE.DAT", "ALSO.DAT");
+        const auto save_a_larger_ledger = [] { save(PosixFileSystem(), "JUNE.DAT", ledger_lines(500, "new")); };
+        EXPECT_EQ(error_under_file_size_limit(limit, save_a_larger_ledger), err::disk_full);
+        EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
+        const std::set<std::string> kept =
+            linked ? std::set<std::string>{"JUNE.DAT", "ALSO.DAT"} : std::set<std::string>{"JUNE.DAT"};
+        EXPECT_EQ(names(), kept);
+        if (linked) {
+            EXPECT_EQ(contents("ALSO.DAT"), old_bytes);
+            fs::remove("ALSO.DAT");
+        }
+    }
 }
 
 TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
