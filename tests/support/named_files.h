@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/data_files.h"
 #include "console/file_system.h"
 
 namespace abacora::testing {
@@ -25,5 +27,19 @@ inline void save(FileSystem& disk, const std::string& name, std::string_view byt
 }
 
 inline void save(FileSystem&& disk, const std::string& name, std::string_view bytes) { save(disk, name, bytes); }
+
+// The references of the file's entries, read through the slot as a load
+// reads them.
+inline std::vector<std::string> loaded_references(FileSystem& disk, const std::string& name) {
+    DataFiles files(disk);
+    files.open_for_reading(name);
+    std::vector<std::string> references;
+    while (!files.at_end()) {
+        references.push_back(files.read_text_item());
+        files.read_number_item();
+    }
+    files.close_all();
+    return references;
+}
 
 }  // namespace abacora::testing

@@ -19,6 +19,7 @@
 #include "console/run_error.h"
 #include "system/files/file_errors.h"
 #include "system/files/posix_file_system.h"
+#include "tests/support/named_files.h"
 #include "tests/support/run_errors.h"
 #include "tests/support/temp_directory.h"
 
@@ -86,18 +87,6 @@ void save_new_ledger(FileSystem& disk) {
     files.close_all();
 }
 
-std::vector<std::string> loaded_references(FileSystem& disk) {
-    DataFiles files(disk);
-    files.open_for_reading("JUNE.DAT");
-    std::vector<std::string> references;
-    while (!files.at_end()) {
-        references.push_back(files.read_text_item());
-        files.read_number_item();
-    }
-    files.close_all();
-    return references;
-}
-
 struct FailedCalls : testing::InTempDirectory {
     // The names of the file besides its own, made once the old ledger is in
     // place.
@@ -145,7 +134,7 @@ TEST_F(FailedCalls, ALoadFailedAtEachCall) {
         CallThatFails calls(failing);
         PosixFileSystem disk("", calls);
         std::vector<std::string> loaded;
-        const int error = error_of([&] { loaded = loaded_references(disk); });
+        const int error = error_of([&] { loaded = testing::loaded_references(disk, "JUNE.DAT"); });
         EXPECT_EQ(contents("JUNE.DAT"), old_ledger);
         EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
         if (calls.failed_with() == 0) {

@@ -447,14 +447,7 @@ TEST_F(InTempDirectory, AnInPlaceSaveCutOffBeforeTheFileIsCutReadsAsTheNewLedger
               err::device_io_error);
 
     PosixFileSystem disk;
-    DataFiles files(disk);
-    files.open_for_reading("B.DAT");
-    std::vector<std::string> references;
-    while (!files.at_end()) {
-        references.push_back(files.read_text_item());
-        files.read_number_item();
-    }
-    files.close_all();
+    const std::vector<std::string> references = testing::loaded_references(disk, "B.DAT");
     ASSERT_EQ(references.size(), 61u);
     EXPECT_EQ(references.back(), "new60");
 
