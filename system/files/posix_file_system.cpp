@@ -154,8 +154,8 @@ std::unique_ptr<FileSystem::Reader> PosixFileSystem::open_for_reading(const Foun
     switch (file.kind) {
         case Kind::none: throw RunError{err::file_not_found};
         case Kind::directory: raise_failure(not_a_data_file);
-        // Only a file is opened unlooked at: anything else would be opened
-        // by its look alone, and nothing but a file is opened at all.
+        // A FIFO or a device is never opened, not even to be refused: an
+        // entry that the read did not type as a file is looked at first.
         case Kind::other:
             if (const SystemResult<bool> regular = is_regular_file(path); regular.failed() || !regular.value)
                 raise_failure_to_open(regular.failed() ? regular.error : ENOENT);

@@ -555,15 +555,18 @@ TEST_F(InTempDirectory, ASaveRemovesOnlyTheTemporaryFilesThatNoSaveHolds) {
 struct TemporaryLockWatch : SaveCalls {
     std::vector<bool> lockable;
     ssize_t write(int fd, const void* data, std::size_t size) override {
-        const OpenFile other(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
-        const bool locked = ::flock(other.fd(), LOCK_EX | LOCK_NB) == 0;
-        lockable.push_back(locked);
+        note(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
         return ::write(fd, data, size);
     }
     int renameat(int from_directory, const char* from, int to_directory, const char* to) override {
-        const OpenFile other(::openat(from_directory, from, O_RDONLY | O_CLOEXEC));
-        lockable.push_back(::flock(other.fd(), LOCK_EX | LOCK_NB) == 0);
+        note(::openat(from_directory, from, O_RDONLY | O_CLOEXEC));
         return ::renameat(from_directory, from, to_directory, to);
+    }
+    // Whether a lock of its own on the file, opened anew, is taken at once.
+    void note(int fd) {
+        const OpenFile other(fd);
+        EXPECT_GE(other.fd(), 0);
+        lockable.push_back(::flock(other.fd(), LOCK_EX | LOCK_NB) == 0);
     }
 };
 
