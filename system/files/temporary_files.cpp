@@ -68,8 +68,10 @@ std::vector<std::string> temporary_files_in(SaveCalls& calls, int directory) {
 
 void remove_stale_temporaries(SaveCalls& calls, int directory, const std::vector<std::string>& listed) {
     for (const std::string& name : listed) {
+        // Opened as the save opened it, for writing: it has the mode of a
+        // file that the saver could write, which need not let it read.
         const OpenFile file(
-            calls.openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+            calls.openat(directory, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
         // A save that still holds its file holds its lock.
         if (file.fd() < 0 || calls.flock(file.fd(), LOCK_EX | LOCK_NB) != 0) continue;
         if (is_the_savers_own(file.fd()) && still_named(directory, name, file.fd()))

@@ -541,6 +541,14 @@ TEST_F(InTempDirectory, ASaveRemovesOnlyTheTemporaryFilesThatNoSaveHolds) {
     kept.insert(std::begin(look_alikes), std::end(look_alikes));
     EXPECT_EQ(names(), kept);
 
+    // Through a link, those beside the file that the link names.
+    fs::create_directory("data");
+    put("data/" + stale, "half a save");
+    fs::create_symlink("data/REAL.DAT", "LINK.DAT");
+    save(disk, "LINK.DAT", "new");
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"REAL.DAT"}));
+    kept.insert({"data", "LINK.DAT"});
+
     if (::geteuid() != 0) return;
     // Another user's temporary file is left to that user.
     put(stale, "half a save");
