@@ -28,7 +28,8 @@ struct TracedCalls : testing::InTempDirectory {
     // directory to its end, the syncs and the cut with what they were made
     // on, and "rename".
     std::vector<std::string> calls_of(const std::string& mode, const std::string& name) {
-        const std::string command = "cd data && strace -y -qq -o ../trace "
+        // The leak check of a sanitized build cannot run under a tracer.
+        const std::string command = "cd data && ASAN_OPTIONS=detect_leaks=0 strace -y -qq -o ../trace "
                                     "-e trace=getdents64,fsync,fdatasync,ftruncate,rename,renameat,renameat2 " TRACED_SAVE
                                     " " + mode + " " + name;
         EXPECT_EQ(std::system(command.c_str()), 0) << command << " (strace must be installed)";
