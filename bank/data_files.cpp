@@ -1,11 +1,9 @@
 #include "bank/data_files.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "bank/bank_state.h"
-#include "console/file_names.h"
 #include "console/number_conversions.h"
 #include "console/number_forms.h"
 #include "console/number_reading.h"
@@ -46,29 +44,9 @@ void keep(std::string& item, char c) {
 
 }  // namespace
 
-namespace {
-
-// The file that a name stands for in the directory: the file of exactly
-// that name, or else the one file whose name differs only in case, or else
-// the name as given.
-std::string file_named(FileSystem& file_system, const std::string& name) {
-    std::optional<std::string> other_case;
-    int other_cases = 0;
-    for (const FileSystem::Entry& entry : file_system.entries()) {
-        if (entry.name == name) return name;
-        if (!entry.is_directory && same_ignoring_case(entry.name, name)) {
-            other_case = entry.name;
-            ++other_cases;
-        }
-    }
-    return other_cases == 1 ? *other_case : name;
-}
-
-}  // namespace
-
 std::string data_file_bytes(FileSystem& file_system, const std::string& name) {
     if (name.empty()) throw RunError{err::bad_file_name_or_number};
-    const auto reader = file_system.open_for_reading(file_named(file_system, name));
+    const auto reader = file_system.open_for_reading(file_system.find(name));
     std::string bytes;
     std::array<char, bytes_block_size> block;
     while (bytes.size() < longest_file_seen) {
@@ -83,12 +61,12 @@ std::string data_file_bytes(FileSystem& file_system, const std::string& name) {
 void DataFiles::open(const std::string& name) {
     if (mode_ != Mode::closed) throw RunError{err::file_already_open};
     if (name.empty()) throw RunError{err::bad_file_name_or_number};
-    name_ = file_named(file_system_, name);
+    file_ = file_system_.find(name);
 }
 
 void DataFiles::open_for_reading(const std::string& name) {
     open(name);
-    reader_ = file_system_.open_for_reading(name_);
+    reader_ = file_system_.open_for_reading(file_);
     buffer_length_ = 0;
     buffer_position_ = 0;
     bytes_read_ = 0;
@@ -182,7 +160,7 @@ void DataFiles::close_all() {
     const bool writing = mode_ == Mode::writing;
     const std::string written = std::exchange(written_, {});
     abandon();
-    if (writing) file_system_.replace_file(name_, written);
+    if (writing) file_system_.replace_file(file_, written);
 }
 
 void DataFiles::abandon() {

@@ -78,7 +78,7 @@ private:
 
     FileSystem& file_system_;
     Mode mode_ = Mode::closed;
-    std::string name_;
+    FileSystem::Found file_;
     std::unique_ptr<FileSystem::Reader> reader_;
     std::array<char, buffer_size> buffer_{};
     std::size_t buffer_length_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/name_lookup.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -13,6 +14,14 @@ std::vector<FileSystem::Entry> MemoryFileSystem::entries() {
     for (const auto& [name, bytes] : files_) list.push_back(Entry{name, false});
     for (const auto& name : directories_) list.push_back(Entry{name, true});
     return list;
+}
+
+FileSystem::Found MemoryFileSystem::find(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) throw RunError{err::bad_file_name};
+    NameLookup lookup(name, name);
+    for (const auto& [file, bytes] : files_) lookup.offer(Found{file, file, Kind::file});
+    for (const auto& directory : directories_) lookup.offer(Found{directory, directory, Kind::directory});
+    return lookup.found();
 }
 
 namespace {
@@ -41,7 +50,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FileSystem::Reader> MemoryFileSystem::open_for_reading(const std::string& name) {
+std::unique_ptr<FileSystem::Reader> MemoryFileSystem::open_for_reading(const Found& file) {
+    const std::string& name = file.system_name;
     if (directories_.contains(name)) throw RunError{err::path_file_access_error};
     const auto found = files_.find(name);
     if (found == files_.end()) throw RunError{err::file_not_found};
@@ -50,7 +60,8 @@ std::unique_ptr<FileSystem::Reader> MemoryFileSystem::open_for_reading(const std
                                           read_fault_ ? read_fault_->error_number : 0);
 }
 
-void MemoryFileSystem::replace_file(const std::string& name, std::string_view bytes) {
+void MemoryFileSystem::replace_file(const Found& file, std::string_view bytes) {
+    const std::string& name = file.system_name;
     if (const int error = std::exchange(write_error_, 0); error != 0) throw RunError{error};
     if (directories_.contains(name)) throw RunError{err::path_file_access_error};
     if (bytes.size() > free_bytes_) throw RunError{err::disk_full};

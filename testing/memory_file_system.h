@@ -13,12 +13,14 @@ namespace abacora {
 class MemoryFileSystem final : public FileSystem {
 public:
     std::vector<Entry> entries() override;
+    // Error 64 for an empty name or one with a "/".
+    Found find(const std::string& name) override;
     std::string current_directory() override { return directory_; }
     std::uint64_t free_bytes() override { return free_bytes_; }
     // Error 75 for a directory, as the system refuses to read one.
-    std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
+    std::unique_ptr<Reader> open_for_reading(const Found& file) override;
     // Error 61 when the bytes exceed the free space.
-    void replace_file(const std::string& name, std::string_view bytes) override;
+    void replace_file(const Found& file, std::string_view bytes) override;
 
     void put_file(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
     void add_directory(const std::string& name) { directories_.insert(name); }

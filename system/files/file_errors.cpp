@@ -6,8 +6,12 @@
 
 namespace abacora {
 
-int file_error_number(int errno_value) {
-    switch (errno_value) {
+int file_error_number(int error) {
+    switch (error) {
+        case refused_way:
+            return err::permission_denied;
+        case not_a_data_file:
+            return err::path_file_access_error;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -39,7 +43,5 @@ int file_error_number(int errno_value) {
             return err::device_io_error;
     }
 }
-
-void raise_errno(int errno_value) { throw RunError{file_error_number(errno_value)}; }
 
 }  // namespace abacora

@@ -10,6 +10,7 @@ namespace abacora {
 
 class OpenFile {
 public:
+    OpenFile() = default;
     explicit OpenFile(int fd) : fd_(fd) {}
     ~OpenFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -25,7 +26,7 @@ public:
     int fd() const { return fd_; }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 }  // namespace abacora

@@ -3,6 +3,7 @@
 // of the process, or the one an export names.
 
 #include <string>
+#include <vector>
 
 #include "console/file_system.h"
 #include "system/files/file_name_encoding.h"
@@ -20,13 +21,15 @@ public:
     PosixFileSystem(std::string directory, SaveCalls& calls,
                     FileNameEncoding names = FileNameEncoding::of_user_locale());
 
-    // The names are the program's (see FileNameEncoding); a name given to
-    // open or replace stands for the entry listed under it, and names a new
-    // file by its characters in the locale's encoding.
+    // The names are the program's (see FileNameEncoding); a name that no
+    // entry lists under names a new file by its characters in the locale's
+    // encoding. The lookup notes the temporary files of saves that it meets
+    // for the next save to clean up.
     std::vector<Entry> entries() override;
+    Found find(const std::string& name) override;
     std::string current_directory() override;
     std::uint64_t free_bytes() override;
-    std::unique_ptr<Reader> open_for_reading(const std::string& name) override;
+    std::unique_ptr<Reader> open_for_reading(const Found& file) override;
     // Replaces the file that the name stands for: the file that a symbolic
     // link names, through a chain of links, wherever it is (a dangling
     // link's target is created), as the kernel finds it when it opens the
@@ -37,16 +40,9 @@ public:
     // failure. A file with other names, or in a directory that takes no new
     // file, is written in place instead, and gets its old bytes back when
     // the new ones cannot all be written.
-    void replace_file(const std::string& name, std::string_view bytes) override;
+    void replace_file(const Found& file, std::string_view bytes) override;
 
 private:
-    // The entries as the system names them.
-    std::vector<Entry> entries_on_disk() const;
-    // The system's name of the file that a program's name stands for. Where
-    // two entries list under one name (a name that is not valid in the
-    // encoding lists by its bytes, which may be another's characters), the
-    // one that the name's own characters make is taken.
-    std::string system_name_of(const std::string& name);
     std::string path_of(const std::string& name) const;
     const char* directory_path() const;
 
@@ -54,6 +50,8 @@ private:
     std::string directory_;
     SaveCalls& calls_;
     FileNameEncoding names_;
+    // The temporary files of saves that the last lookup met.
+    std::vector<std::string> temporaries_seen_;
 };
 
 }  // namespace abacora

@@ -17,6 +17,8 @@ int SaveCalls::openat(int directory, const char* name, int flags, mode_t mode) {
     return ::openat(directory, name, flags, mode);
 }
 
+ssize_t SaveCalls::read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+
 ssize_t SaveCalls::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
 int SaveCalls::fsync(int fd) { return ::fsync(fd); }

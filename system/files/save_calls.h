@@ -1,8 +1,8 @@
 #pragma once
-// The system calls through which a save reaches the disk. The program makes
-// the real ones; a test overrides those it needs to fail as a full disk or
-// a directory without the right to write does, or to watch what a save
-// does and in which order.
+// The system calls through which a save, a load and a lookup reach the
+// disk. The program makes the real ones; a test overrides those it needs to
+// fail as a full disk or a directory without the right to write does, or to
+// watch what a save does and in which order.
 
 #include <sys/types.h>
 
@@ -18,9 +18,10 @@ public:
     // otherwise.
     static SaveCalls& of_the_system();
 
-    // Every open of a save: the name, the directory that holds the file,
-    // the temporary file, the file written in place.
+    // Every open: the name, the directory that holds the file or is read,
+    // the temporary file, the file written in place or read.
     virtual int openat(int directory, const char* name, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* data, std::size_t size);
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     // Of a file, and of the directory after a rename.
     virtual int fsync(int fd);

@@ -3,12 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "console/run_error.h"
-#include "system/process/end_signal.h"
 #include "system/files/file_errors.h"
 #include "system/files/regular_files.h"
+#include "system/process/end_signal.h"
 
 namespace abacora {
 
@@ -20,11 +17,11 @@ bool is_link(const std::string& path) {
 }
 
 // What a symbolic link holds.
-std::string link_text(const std::string& path) {
+SystemResult<std::string> link_text(const std::string& path) {
     std::string text(256, '\0');
     for (;;) {
         const ssize_t got = ::readlink(path.c_str(), text.data(), text.size());
-        if (got < 0) raise_errno(errno);
+        if (got < 0) return last_failure();
         if (static_cast<std::size_t>(got) < text.size()) {
             text.resize(static_cast<std::size_t>(got));
             return text;
@@ -33,64 +30,65 @@ std::string link_text(const std::string& path) {
     }
 }
 
-// A descriptor that only names a directory, for the calls made within it.
-OpenFile open_directory(SaveCalls& calls, const std::string& directory) {
-    const int fd =
-        calls.openat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) raise_errno(errno);
-    return OpenFile(fd);
-}
-
 // The kernel refuses the way to the file: a link it does not follow, a
 // directory the user may not search.
-[[noreturn]] void raise_refused_way(int errno_value) {
-    if (errno_value == EACCES) throw RunError{err::permission_denied};
-    raise_errno(errno_value);
-}
+Failure refusal_of_the_way() { return Failure{errno == EACCES ? refused_way : errno}; }
 
 }  // namespace
 
-SaveTarget::SaveTarget(SaveCalls& calls, const std::string& directory, const std::string& name)
-    : calls_(calls) {
+SystemResult<> SaveTarget::find(const std::string& directory, const std::string& name) {
     const std::string path = directory + name;
-    const int fd = open_file_named(path);
-    if (fd < 0) {
-        directory_ = open_directory(calls_, directory);
+    SystemResult<OpenFile> file = open_file_named(path);
+    if (file.failed()) return Failure{file.error};
+    if (file.value.fd() < 0) {
         name_ = name;
-        return;
+        return open_directory(directory);
     }
-    const OpenFile file(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) raise_errno(errno);
-    if (!S_ISREG(status.st_mode)) refuse_as_not_a_file();
+    if (::fstat(file.value.fd(), &status) != 0) return last_failure();
+    if (!S_ISREG(status.st_mode)) return Failure{not_a_data_file};
     old_ = status;
+    through_link_ = is_link(path);
+    std::string found = path;
     // Where the kernel's walk ended, as it tells for the descriptor.
-    const std::string found = is_link(path) ? link_text("/proc/self/fd/" + std::to_string(fd)) : path;
+    if (through_link_) {
+        SystemResult<std::string> end = link_text("/proc/self/fd/" + std::to_string(file.value.fd()));
+        if (end.failed()) return Failure{end.error};
+        found = end.value;
+    }
     const std::size_t name_start = found.rfind('/') == std::string::npos ? 0 : found.rfind('/') + 1;
-    directory_ = open_directory(calls_, found.substr(0, name_start));
     name_ = found.substr(name_start);
+    return open_directory(found.substr(0, name_start));
 }
 
-int SaveTarget::open_file_named(const std::string& path) {
+// A descriptor that only names a directory, for the calls made within it.
+SystemResult<> SaveTarget::open_directory(const std::string& directory) {
+    directory_ = OpenFile(
+        calls_.openat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (directory_.fd() < 0) return last_failure();
+    return Done{};
+}
+
+SystemResult<OpenFile> SaveTarget::open_file_named(const std::string& path) {
     // O_PATH follows the links as any open does and opens nothing, so no
     // device or FIFO of the name is touched.
-    const int fd = calls_.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
-    if (fd >= 0) return fd;
-    if (errno != ENOENT) raise_refused_way(errno);
-    if (!is_link(path)) return -1;
+    OpenFile file(calls_.openat(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0));
+    if (file.fd() >= 0) return file;
+    if (errno != ENOENT) return refusal_of_the_way();
+    if (!is_link(path)) return OpenFile();
     // A dangling link: the kernel makes the file it names, where it lets
     // the saver.
-    const int created = end_signal::retry_interrupted([&] {
+    OpenFile created(end_signal::retry_interrupted([&] {
         return calls_.openat(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                              0666);
-    });
-    if (created < 0) raise_refused_way(errno);
+    }));
+    if (created.fd() < 0) return refusal_of_the_way();
     created_ = true;
     return created;
 }
 
 SaveTarget::~SaveTarget() {
-    if (!created_ || done_) return;
+    if (!created_ || done_ || !old_) return;
     // Only while the name still stands for the file made here.
     struct stat status {};
     if (::fstatat(directory(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -98,13 +96,8 @@ SaveTarget::~SaveTarget() {
         calls_.unlinkat(directory(), name_.c_str(), 0);
 }
 
-int SaveTarget::open_file(int access) const {
-    const int fd = end_signal::retry_interrupted([&] {
-        return calls_.openat(directory(), name_.c_str(),
-                             access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    });
-    if (fd < 0) raise_errno(errno);
-    return regular_or_refused(fd);
+SystemResult<OpenFile> SaveTarget::open_file(int access) const {
+    return open_regular(calls_, directory(), name_, access | O_NOFOLLOW);
 }
 
 }  // namespace abacora

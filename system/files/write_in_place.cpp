@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "console/file_system.h"
-#include "console/run_error.h"
 #include "system/process/end_signal.h"
 #include "system/files/file_errors.h"
 #include "system/files/file_writes.h"
@@ -34,16 +33,15 @@ auto retry_quietly(Call&& call) {
 }
 
 // The whole of a file about to be written in place.
-std::string bytes_to_keep(int fd) {
+SystemResult<std::string> bytes_to_keep(SaveCalls& calls, int fd) {
     std::string kept;
     char block[4096];
     for (;;) {
         const ssize_t got =
-            end_signal::retry_interrupted([&] { return ::read(fd, block, sizeof block); });
-        if (got < 0) raise_errno(errno);
+            end_signal::retry_interrupted([&] { return calls.read(fd, block, sizeof block); });
+        if (got < 0) return last_failure();
         if (got == 0) return kept;
-        if (kept.size() + static_cast<std::size_t>(got) > largest_kept_file)
-            throw RunError{err::path_file_access_error};
+        if (kept.size() + static_cast<std::size_t>(got) > largest_kept_file) return Failure{not_a_data_file};
         kept.append(block, static_cast<std::size_t>(got));
     }
 }
@@ -86,23 +84,27 @@ private:
 
 }  // namespace
 
-void write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
-    const OpenFile file(target.open_file(O_RDWR));
+SystemResult<> write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes) {
+    const SystemResult<OpenFile> file = target.open_file(O_RDWR);
+    if (file.failed()) return Failure{file.error};
+    const int fd = file.value.fd();
     // Another program that reads the file while it is written would see
     // half of it: the lock keeps the program's loads out until it is whole.
-    if (end_signal::retry_interrupted([&] { return calls.flock(file.fd(), LOCK_EX); }) != 0)
-        raise_errno(errno);
-    InPlaceWrite write(calls, file.fd(), bytes_to_keep(file.fd()));
-    if (::lseek(file.fd(), 0, SEEK_SET) != 0) raise_errno(errno);
+    if (end_signal::retry_interrupted([&] { return calls.flock(fd, LOCK_EX); }) != 0) return last_failure();
+    SystemResult<std::string> old_bytes = bytes_to_keep(calls, fd);
+    if (old_bytes.failed()) return Failure{old_bytes.error};
+    InPlaceWrite write(calls, fd, std::move(old_bytes.value));
+    if (::lseek(fd, 0, SEEK_SET) != 0) return last_failure();
     // Until the file is cut to length the old bytes beyond the new ones are
     // still there: the end mark after the new bytes makes a file whose save
     // was cut off there read as the new one alone. The cut drops the mark.
-    write_all(calls, file.fd(), std::string(bytes) + end_of_file_mark);
+    if (const SystemResult<> written = write_all(calls, fd, std::string(bytes) + end_of_file_mark); written.failed())
+        return written;
     const auto size = static_cast<off_t>(bytes.size());
-    if (end_signal::retry_interrupted([&] { return calls.ftruncate(file.fd(), size); }) != 0)
-        raise_errno(errno);
-    sync_file(calls, file.fd());
+    if (end_signal::retry_interrupted([&] { return calls.ftruncate(fd, size); }) != 0) return last_failure();
+    if (const SystemResult<> synced = sync_file(calls, fd); synced.failed()) return synced;
     write.done();
+    return Done{};
 }
 
 }  // namespace abacora

@@ -6,13 +6,14 @@
 
 #include "system/files/save_calls.h"
 #include "system/files/save_target.h"
+#include "system/files/system_result.h"
 
 namespace abacora {
 
 // The new bytes go over the old ones, the file is cut to their length and
 // synced. The old bytes are kept in memory meanwhile and written back when
 // the new ones cannot all be written; a file too large to keep so is
-// refused with error 75 before anything is written.
-void write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes);
+// refused (not_a_data_file) before anything is written.
+SystemResult<> write_in_place(SaveCalls& calls, const SaveTarget& target, std::string_view bytes);
 
 }  // namespace abacora

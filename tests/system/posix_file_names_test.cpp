@@ -10,6 +10,7 @@
 
 #include "bank/data_files.h"
 #include "system/files/posix_file_system.h"
+#include "tests/support/named_files.h"
 #include "tests/support/temp_directory.h"
 
 namespace abacora {
@@ -17,18 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using FileNames = testing::InTempDirectory;
+using testing::read_file;
+using testing::save;
 
 constexpr const char* utf8 = "UTF-8";
 constexpr const char* latin1 = "ISO-8859-1";
 constexpr const char* ascii = "ANSI_X3.4-1968";
-
-std::string read_file(FileSystem& disk, const std::string& name) {
-    const std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading(name);
-    std::string bytes;
-    char block[64];
-    while (const std::size_t got = reader->read(block, sizeof block)) bytes.append(block, got);
-    return bytes;
-}
 
 // Each case of a table starts in an empty directory.
 void empty(const fs::path& directory) {
@@ -62,7 +57,7 @@ TEST_F(FileNames, AFileListsUnderItsNameAndThatNameReadsAndReplacesIt) {
         put(c.on_disk, "old");
         EXPECT_EQ(listed_names(disk), std::set<std::string>{c.listed});
         EXPECT_EQ(read_file(disk, c.listed), "old");
-        disk.replace_file(c.listed, "new");
+        save(disk, c.listed, "new");
         EXPECT_EQ(names(), std::set<std::string>{c.on_disk});
         EXPECT_EQ(contents(c.on_disk), "new");
     }
@@ -79,7 +74,7 @@ TEST_F(FileNames, ANewFileIsNamedByItsCharactersInTheEncoding) {
         SCOPED_TRACE(std::string(c.codeset) + " " + c.listed);
         empty(directory);
         PosixFileSystem disk("", FileNameEncoding(c.codeset));
-        disk.replace_file(c.listed, "x");
+        save(disk, c.listed, "x");
         EXPECT_EQ(names(), std::set<std::string>{c.on_disk});
         EXPECT_EQ(listed_names(disk), std::set<std::string>{c.listed});
     }
@@ -100,7 +95,7 @@ TEST_F(FileNames, OfTwoFilesListedAlikeTheNamesOwnCharactersAreTaken) {
         const std::string name = std::string(1, code) + ".DAT";
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(code)));
         EXPECT_EQ(read_file(disk, name), "proper");
-        disk.replace_file(name, "new");
+        save(disk, name, "new");
         EXPECT_EQ(contents(FileNameEncoding(utf8).system_name(name)), "new");
         EXPECT_EQ(contents(name), "stray");
     }

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "system/files/posix_file_system.h"
 #include "console/run_error.h"
 #include "tests/support/as_another_user.h"
+#include "tests/support/named_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/run_errors.h"
 
@@ -29,15 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-// The whole file, read through the file system's reader.
-std::string read_file(FileSystem& disk, const std::string& name) {
-    const std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading(name);
-    std::string bytes;
-    char block[7];
-    while (const std::size_t got = reader->read(block, sizeof block)) bytes.append(block, got);
-    return bytes;
-}
 
 // A disk that fails as it fills: half of the first block goes through,
 // then every write fails with the error.
@@ -128,13 +122,13 @@ struct stat status_of(const std::string& name) {
 TEST_F(InTempDirectory, ReplacesAndReadsFilesOfTheCurrentDirectory) {
     PosixFileSystem disk;
     const std::string bytes = std::string("\"\",0\r\n\"C\",900\r\n") + '\x1a' + '\0' + "tail";
-    disk.replace_file("JUNE.DAT", bytes);
+    save(disk, "JUNE.DAT", bytes);
     EXPECT_EQ(contents("JUNE.DAT"), bytes);
     EXPECT_EQ(read_file(disk, "JUNE.DAT"), bytes);
 
-    disk.replace_file("JUNE.DAT", "\"new\",1\r\n");
+    save(disk, "JUNE.DAT", "\"new\",1\r\n");
     EXPECT_EQ(read_file(disk, "JUNE.DAT"), "\"new\",1\r\n");
-    disk.replace_file("EMPTY.DAT", "");
+    save(disk, "EMPTY.DAT", "");
     EXPECT_EQ(read_file(disk, "EMPTY.DAT"), "");
     EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT", "EMPTY.DAT"}));
 }
@@ -159,8 +153,8 @@ TEST_F(InTempDirectory, NameAndAccessErrors) {
     EXPECT_EQ(error_of([&] { read_file(disk, "NONE.DAT"); }), err::file_not_found);
     EXPECT_EQ(error_of([&] { read_file(disk, "OLD.DAT"); }), err::path_file_access_error);
     EXPECT_EQ(error_of([&] { read_file(disk, "sub/A.DAT"); }), err::bad_file_name);
-    EXPECT_EQ(error_of([&] { disk.replace_file("sub/A.DAT", "x"); }), err::bad_file_name);
-    EXPECT_EQ(error_of([&] { disk.replace_file("OLD.DAT", "x"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { save(disk, "sub/A.DAT", "x"); }), err::bad_file_name);
+    EXPECT_EQ(error_of([&] { save(disk, "OLD.DAT", "x"); }), err::path_file_access_error);
     EXPECT_EQ(names(), (std::set<std::string>{"OLD.DAT"}));
 }
 
@@ -171,7 +165,7 @@ TEST_F(InTempDirectory, AFullDiskLeavesTheOldFileByteForByteAndNoTemporaryFile) 
                                    std::pair{EIO, err::device_io_error}}) {
         DiskThatFails calls(error);
         PosixFileSystem disk("", calls);
-        EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", std::string(4096, 'x')); }),
+        EXPECT_EQ(error_of([&] { save(disk, "JUNE.DAT", std::string(4096, 'x')); }),
                   expected);
         EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
         EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
@@ -195,7 +189,7 @@ TEST_F(InTempDirectory, AReplacedFileKeepsItsPermissions) {
     put("KEEP.DAT", "old");
     fs::permissions("KEEP.DAT", fs::perms::owner_read | fs::perms::owner_write |
                                     fs::perms::group_read);
-    disk.replace_file("KEEP.DAT", "new");
+    save(disk, "KEEP.DAT", "new");
     EXPECT_EQ(contents("KEEP.DAT"), "new");
     EXPECT_EQ(fs::status("KEEP.DAT").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -206,7 +200,7 @@ TEST_F(InTempDirectory, AProtectedFileIsRefused) {
     PosixFileSystem disk;
     put("LOCKED.DAT", "old");
     fs::permissions("LOCKED.DAT", fs::perms::owner_read);
-    EXPECT_EQ(error_of([&] { disk.replace_file("LOCKED.DAT", "new"); }),
+    EXPECT_EQ(error_of([&] { save(disk, "LOCKED.DAT", "new"); }),
               err::path_file_access_error);
     EXPECT_EQ(contents("LOCKED.DAT"), "old");
 }
@@ -218,7 +212,7 @@ TEST_F(InTempDirectory, ASaveThroughSymbolicLinksWritesTheFileAtTheirEndFromBesi
     fs::create_symlink("REAL.DAT", "data/HOP.DAT");  // relative to its own directory
     NotingCreates calls;
     PosixFileSystem disk("", calls);
-    disk.replace_file("LINK.DAT", "new");
+    save(disk, "LINK.DAT", "new");
     EXPECT_EQ(contents("data/REAL.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
     EXPECT_TRUE(fs::is_symlink("data/HOP.DAT"));
@@ -231,7 +225,7 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     PosixFileSystem disk;
     fs::create_directory("data");
     fs::create_symlink("data/NEW.DAT", "DANGLING.DAT");
-    disk.replace_file("DANGLING.DAT", "new");
+    save(disk, "DANGLING.DAT", "new");
     EXPECT_EQ(contents("data/NEW.DAT"), "new");
     EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
 
@@ -239,10 +233,10 @@ TEST_F(InTempDirectory, TheEndOfALinkIsCreatedOrRefusedAsAnOpenForWritingWould) 
     fs::create_symlink("data/PIPE", "PIPE.DAT");
     fs::create_symlink("LOOP.DAT", "LOOP.DAT");
     fs::create_symlink("none/X.DAT", "NOWHERE.DAT");
-    EXPECT_EQ(error_of([&] { disk.replace_file("PIPE.DAT", "x"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { save(disk, "PIPE.DAT", "x"); }), err::path_file_access_error);
     EXPECT_EQ(error_of([&] { read_file(disk, "PIPE.DAT"); }), err::path_file_access_error);
-    EXPECT_EQ(error_of([&] { disk.replace_file("LOOP.DAT", "x"); }), err::bad_file_name);
-    EXPECT_EQ(error_of([&] { disk.replace_file("NOWHERE.DAT", "x"); }), err::path_not_found);
+    EXPECT_EQ(error_of([&] { save(disk, "LOOP.DAT", "x"); }), err::bad_file_name);
+    EXPECT_EQ(error_of([&] { save(disk, "NOWHERE.DAT", "x"); }), err::path_not_found);
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"NEW.DAT", "PIPE"}));
 }
 
@@ -251,7 +245,7 @@ TEST_F(InTempDirectory, AFailedSaveThroughADanglingLinkLeavesNoFileAtItsEnd) {
     fs::create_symlink("data/NEW.DAT", "DANGLING.DAT");
     DiskThatFails calls(ENOSPC);
     PosixFileSystem disk("", calls);
-    EXPECT_EQ(error_of([&] { disk.replace_file("DANGLING.DAT", std::string(4096, 'x')); }), err::disk_full);
+    EXPECT_EQ(error_of([&] { save(disk, "DANGLING.DAT", std::string(4096, 'x')); }), err::disk_full);
     EXPECT_EQ(names(directory / "data"), (std::set<std::string>{}));
     EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
 }
@@ -286,7 +280,7 @@ TEST_F(InTempDirectory, ALinkPlantedInASharedStickyDirectoryIsRefusedAsTheKernel
     fs::create_symlink(directory / "VICTIM.DAT", "shared/LINK.DAT");
     ASSERT_EQ(::lchown("shared/LINK.DAT", testing::nobody, testing::nobody), 0);
     PosixFileSystem disk((directory / "shared").string());
-    EXPECT_EQ(error_of([&] { disk.replace_file("LINK.DAT", "new"); }), err::permission_denied);
+    EXPECT_EQ(error_of([&] { save(disk, "LINK.DAT", "new"); }), err::permission_denied);
     EXPECT_EQ(contents("VICTIM.DAT"), "old");
     EXPECT_TRUE(fs::is_symlink("shared/LINK.DAT"));
     EXPECT_EQ(names(directory / "shared"), (std::set<std::string>{"LINK.DAT"}));
@@ -312,7 +306,7 @@ TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
         // must come back after it.
         ASSERT_EQ(::chmod("THEIRS.DAT", 06750), 0);
         PosixFileSystem disk;
-        disk.replace_file("THEIRS.DAT", "new");
+        save(disk, "THEIRS.DAT", "new");
         EXPECT_EQ(contents("THEIRS.DAT"), "new");
         const struct stat status = status_of("THEIRS.DAT");
         EXPECT_EQ(status.st_uid, 12345u);
@@ -328,7 +322,7 @@ TEST_F(InTempDirectory, AReplacedFileKeepsItsOwnerAndGroup) {
     ASSERT_EQ(::chown("OURS.DAT", static_cast<uid_t>(-1), *group), 0);
     ASSERT_EQ(::chmod("OURS.DAT", 0640), 0);
     PosixFileSystem disk;
-    disk.replace_file("OURS.DAT", "new");
+    save(disk, "OURS.DAT", "new");
     EXPECT_EQ(contents("OURS.DAT"), "new");
     EXPECT_EQ(status_of("OURS.DAT").st_gid, *group);
     EXPECT_EQ(status_of("OURS.DAT").st_mode & 07777, 0640u);
@@ -339,7 +333,7 @@ TEST_F(InTempDirectory, AFileWithTwoNamesStaysOneFileWithTheNewBytes) {
     fs::create_hard_link("A.DAT", "B.DAT");
     const ino_t inode = status_of("A.DAT").st_ino;
     PosixFileSystem disk;
-    disk.replace_file("A.DAT", "\"new\",3\r\n");
+    save(disk, "A.DAT", "\"new\",3\r\n");
     EXPECT_EQ(contents("B.DAT"), "\"new\",3\r\n");
     EXPECT_EQ(status_of("A.DAT").st_ino, inode);
     EXPECT_EQ(status_of("B.DAT").st_ino, inode);
@@ -353,10 +347,10 @@ TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
         const ino_t inode = status_of("JUNE.DAT").st_ino;
         DirectoryWithoutRights calls(refusal);
         PosixFileSystem disk("", calls);
-        disk.replace_file("JUNE.DAT", "\"new, and longer than the old\",2\r\n");
+        save(disk, "JUNE.DAT", "\"new, and longer than the old\",2\r\n");
         EXPECT_EQ(contents("JUNE.DAT"), "\"new, and longer than the old\",2\r\n") << refusal;
         EXPECT_EQ(status_of("JUNE.DAT").st_ino, inode) << refusal;
-        EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+        EXPECT_EQ(error_of([&] { save(disk, "NEW.DAT", "x"); }), err::path_file_access_error);
         EXPECT_EQ(names(), (std::set<std::string>{"JUNE.DAT"}));
     }
 }
@@ -364,13 +358,13 @@ TEST_F(InTempDirectory, ADirectoryThatTakesNoNewFileHasItsFileWrittenInPlace) {
 TEST_F(InTempDirectory, TheNewBytesAreOnTheDiskBeforeTheSaveIsDone) {
     put("A.DAT", "old");
     RecordingCalls renamed;
-    PosixFileSystem(std::string(), renamed).replace_file("A.DAT", "new");
+    save(PosixFileSystem(std::string(), renamed), "A.DAT", "new");
     EXPECT_EQ(renamed.calls,
               (std::vector<std::string>{"write", "fsync file", "renameat", "fsync directory"}));
 
     fs::create_hard_link("A.DAT", "B.DAT");
     RecordingCalls in_place;
-    PosixFileSystem(std::string(), in_place).replace_file("A.DAT", "newer");
+    save(PosixFileSystem(std::string(), in_place), "A.DAT", "newer");
     EXPECT_EQ(in_place.calls, (std::vector<std::string>{"write", "ftruncate", "fsync file"}));
     EXPECT_EQ(contents("B.DAT"), "newer");
 }
@@ -382,9 +376,9 @@ TEST_F(InTempDirectory, ASaveFollowsAChainOfFortyLinksAndNoMore) {
     for (int link = 39; link >= 0; --link)
         fs::create_symlink("LINK" + std::to_string(link + 1) + ".DAT", "LINK" + std::to_string(link) + ".DAT");
     PosixFileSystem disk;
-    EXPECT_EQ(error_of([&] { disk.replace_file("LINK1.DAT", "new"); }), 0);
+    EXPECT_EQ(error_of([&] { save(disk, "LINK1.DAT", "new"); }), 0);
     EXPECT_EQ(contents("REAL.DAT"), "new");
-    EXPECT_EQ(error_of([&] { disk.replace_file("LINK0.DAT", "newer"); }), err::bad_file_name);
+    EXPECT_EQ(error_of([&] { save(disk, "LINK0.DAT", "newer"); }), err::bad_file_name);
     EXPECT_EQ(contents("REAL.DAT"), "new");
 }
 
@@ -395,9 +389,9 @@ TEST_F(InTempDirectory, AFileInADirectoryWithoutTheRightToWriteItIsSaved) {
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
     fs::current_path("locked");
     PosixFileSystem disk;
-    EXPECT_EQ(error_of([&] { disk.replace_file("JUNE.DAT", "new"); }), 0);
+    EXPECT_EQ(error_of([&] { save(disk, "JUNE.DAT", "new"); }), 0);
     EXPECT_EQ(contents("JUNE.DAT"), "new");
-    EXPECT_EQ(error_of([&] { disk.replace_file("NEW.DAT", "x"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { save(disk, "NEW.DAT", "x"); }), err::path_file_access_error);
     fs::current_path(directory);
     fs::permissions("locked", fs::perms::owner_all);
     EXPECT_EQ(names(directory / "locked"), (std::set<std::string>{"JUNE.DAT"}));
@@ -409,7 +403,7 @@ TEST_F(InTempDirectory, AFailedWriteInPlacePutsTheOldBytesBack) {
     fs::create_hard_link("A.DAT", "B.DAT");
     DiskFullOnce calls;
     PosixFileSystem disk("", calls);
-    EXPECT_EQ(error_of([&] { disk.replace_file("A.DAT", std::string(4096, 'x')); }),
+    EXPECT_EQ(error_of([&] { save(disk, "A.DAT", std::string(4096, 'x')); }),
               err::disk_full);
     EXPECT_EQ(calls.writes, 3) << "part of the new bytes, the failure, the old bytes";
     EXPECT_EQ(contents("B.DAT"), old_bytes);
@@ -444,23 +438,16 @@ TEST_F(InTempDirectory, AnInPlaceSaveCutOffBeforeTheFileIsCutReadsAsTheNewLedger
     fs::create_hard_link("A.DAT", "B.DAT");
     SaveCutOffBeforeTheCut calls;
     PosixFileSystem cut_off("", calls);
-    EXPECT_EQ(error_of([&] { cut_off.replace_file("A.DAT", ledger_lines(61, "new")); }),
+    EXPECT_EQ(error_of([&] { save(cut_off, "A.DAT", ledger_lines(61, "new")); }),
               err::device_io_error);
 
     PosixFileSystem disk;
-    DataFiles files(disk);
-    files.open_for_reading("B.DAT");
-    std::vector<std::string> references;
-    while (!files.at_end()) {
-        references.push_back(files.read_text_item());
-        files.read_number_item();
-    }
-    files.close_all();
+    const std::vector<std::string> references = testing::loaded_references(disk, "B.DAT");
     ASSERT_EQ(references.size(), 61u);
     EXPECT_EQ(references.back(), "new60");
 
     // A save that is done has no mark at its end.
-    disk.replace_file("A.DAT", ledger_lines(2, "new"));
+    save(disk, "A.DAT", ledger_lines(2, "new"));
     EXPECT_EQ(contents("B.DAT"), ledger_lines(2, "new"));
 }
 
@@ -483,13 +470,13 @@ TEST_F(InTempDirectory, AFileIsLockedWhileItIsWrittenInPlaceAndSharedWhileItIsRe
     const OpenFile other(::open("B.DAT", O_RDONLY | O_CLOEXEC));
     LockWatchingCalls calls;
     calls.other = other.fd();
-    PosixFileSystem(std::string(), calls).replace_file("A.DAT", "new");
+    save(PosixFileSystem(std::string(), calls), "A.DAT", "new");
     EXPECT_EQ(calls.lockable, std::vector<bool>{false});
     EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "the save let go of its lock";
     ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
 
     PosixFileSystem disk;
-    std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading("A.DAT");
+    std::unique_ptr<FileSystem::Reader> reader = disk.open_for_reading(disk.find("A.DAT"));
     EXPECT_EQ(::flock(other.fd(), LOCK_SH | LOCK_NB), 0) << "loads share the file";
     ASSERT_EQ(::flock(other.fd(), LOCK_UN), 0);
     EXPECT_NE(::flock(other.fd(), LOCK_EX | LOCK_NB), 0) << "a save waits for the load";
@@ -497,54 +484,137 @@ TEST_F(InTempDirectory, AFileIsLockedWhileItIsWrittenInPlaceAndSharedWhileItIsRe
     EXPECT_EQ(::flock(other.fd(), LOCK_EX | LOCK_NB), 0);
 }
 
-// A child process that waits until the test lets it go.
-class WaitingChild {
+// A child process that holds an exclusive lock on a file, as a save in
+// another pid namespace or on another machine holds its temporary file,
+// until the test lets it go.
+class ChildHoldingALock {
 public:
-    WaitingChild() {
-        EXPECT_EQ(::pipe(pipe_), 0);
+    explicit ChildHoldingALock(const std::string& name) {
+        EXPECT_EQ(::pipe(ready_), 0);
+        EXPECT_EQ(::pipe(release_), 0);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::close(ready_[0]);
+            ::close(release_[1]);
+            const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            static_cast<void>(::write(ready_[1], &locked, 1));
             char byte;
-            ::close(pipe_[1]);
-            static_cast<void>(::read(pipe_[0], &byte, 1));
+            static_cast<void>(::read(release_[0], &byte, 1));
             ::_exit(0);
         }
-        ::close(pipe_[0]);
+        ::close(ready_[1]);
+        ::close(release_[0]);
+        char locked = 'n';
+        static_cast<void>(::read(ready_[0], &locked, 1));
+        EXPECT_EQ(locked, 'y');
+        ::close(ready_[0]);
     }
-    ~WaitingChild() {
-        ::close(pipe_[1]);
+    ~ChildHoldingALock() {
+        ::close(release_[1]);
         ::waitpid(pid_, nullptr, 0);
     }
-    pid_t pid() const { return pid_; }
 
 private:
-    int pipe_[2] = {-1, -1};
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
     pid_t pid_ = -1;
 };
 
-pid_t pid_of_a_process_gone() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-TEST_F(InTempDirectory, ASaveRemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
-    const WaitingChild running;
-    const std::string gone = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-0.tmp";
-    const std::string live = ".abacora-save-" + std::to_string(running.pid()) + "-0.tmp";
-    const std::string other = ".abacora-save-" + std::to_string(pid_of_a_process_gone()) + "-x.tmp";
-    for (const std::string& name : {gone, live, other}) put(name, "half a save");
+TEST_F(InTempDirectory, ASaveRemovesOnlyTheTemporaryFilesThatNoSaveHolds) {
+    // The process numbers say nothing: the live one is this very process's.
+    const std::string stale = ".abacora-save-" + std::to_string(::getpid()) + "-7.tmp";
+    const std::string live = ".abacora-save-" + std::to_string(::getpid()) + "-8.tmp";
+    const std::string look_alikes[] = {".abacora-save-1-1x.tmp", ".abacora-save-1-x.tmp", ".abacora-save--1.tmp",
+                                       ".abacora-save-1-1.tmp.DAT"};
+    for (const std::string& name : {stale, live}) put(name, "half a save");
+    for (const std::string& name : look_alikes) put(name, "a file of the user's");
+    const ChildHoldingALock saving(live);
     PosixFileSystem disk;
-    disk.replace_file("A.DAT", "new");
-    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", live, other}));
+    save(disk, "A.DAT", "new");
+    std::set<std::string> kept{"A.DAT", live};
+    kept.insert(std::begin(look_alikes), std::end(look_alikes));
+    EXPECT_EQ(names(), kept);
+
+    // Through a link, those beside the file that the link names.
+    fs::create_directory("data");
+    put("data/" + stale, "half a save");
+    fs::create_symlink("data/REAL.DAT", "LINK.DAT");
+    save(disk, "LINK.DAT", "new");
+    EXPECT_EQ(names(directory / "data"), (std::set<std::string>{"REAL.DAT"}));
+    kept.insert({"data", "LINK.DAT"});
 
     if (::geteuid() != 0) return;
     // Another user's temporary file is left to that user.
-    put(gone, "half a save");
-    ASSERT_EQ(::chown(gone.c_str(), testing::nobody, testing::nobody), 0);
-    disk.replace_file("A.DAT", "newer");
-    EXPECT_EQ(names(), (std::set<std::string>{"A.DAT", gone, live, other}));
+    put(stale, "half a save");
+    ASSERT_EQ(::chown(stale.c_str(), testing::nobody, testing::nobody), 0);
+    save(disk, "A.DAT", "newer");
+    kept.insert(stale);
+    EXPECT_EQ(names(), kept);
+}
+
+// Notes, at each write of a save, whether another process could lock the
+// temporary file the save writes, as another save's cleanup would try.
+struct TemporaryLockWatch : SaveCalls {
+    std::vector<bool> lockable;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        note(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
+        return ::write(fd, data, size);
+    }
+    int renameat(int from_directory, const char* from, int to_directory, const char* to) override {
+        note(::openat(from_directory, from, O_RDONLY | O_CLOEXEC));
+        return ::renameat(from_directory, from, to_directory, to);
+    }
+    // Whether a lock of its own on the file, opened anew, is taken at once.
+    void note(int fd) {
+        const OpenFile other(fd);
+        EXPECT_GE(other.fd(), 0);
+        lockable.push_back(::flock(other.fd(), LOCK_EX | LOCK_NB) == 0);
+    }
+};
+
+TEST_F(InTempDirectory, ASaveHoldsItsTemporaryFileLockedUntilItIsRenamed) {
+    TemporaryLockWatch calls;
+    save(PosixFileSystem(std::string(), calls), "A.DAT", "new");
+    EXPECT_EQ(calls.lockable, (std::vector<bool>{false, false}));
+    EXPECT_EQ(contents("A.DAT"), "new");
+}
+
+// The run-time error of an action taken in a child process whose files may
+// grow to `largest` bytes and no further, with SIGXFSZ ignored as the
+// program ignores it, so that a write beyond fails with EFBIG. The test
+// process keeps its own limit.
+int error_under_file_size_limit(rlim_t largest, auto&& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {largest, largest};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(255);
+        ::_exit(error_of(action));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(InTempDirectory, AFileSizeLimitFailsASaveAsAFullDiskAndKeepsTheOldFile) {
+    constexpr rlim_t limit = 4096;
+    const std::string old_bytes = ledger_lines(20, "old");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "written in place" : "renamed into place");
+        put("JUNE.DAT", old_bytes);
+        if (linked) fs::create_hard_link("JUNE.DAT", "ALSO.DAT");
+        const auto save_a_larger_ledger = [] { save(PosixFileSystem(), "JUNE.DAT", ledger_lines(500, "new")); };
+        EXPECT_EQ(error_under_file_size_limit(limit, save_a_larger_ledger), err::disk_full);
+        EXPECT_EQ(contents("JUNE.DAT"), old_bytes);
+        const std::set<std::string> kept =
+            linked ? std::set<std::string>{"JUNE.DAT", "ALSO.DAT"} : std::set<std::string>{"JUNE.DAT"};
+        EXPECT_EQ(names(), kept);
+        if (linked) {
+            EXPECT_EQ(contents("ALSO.DAT"), old_bytes);
+            fs::remove("ALSO.DAT");
+        }
+    }
 }
 
 TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
@@ -553,11 +623,11 @@ TEST_F(InTempDirectory, AFileWrittenInPlaceIsKeptUpTo16MiB) {
     fs::create_hard_link("BIG.DAT", "ALSO.DAT");
     PosixFileSystem disk;
     fs::resize_file("BIG.DAT", largest);
-    EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), 0);
+    EXPECT_EQ(error_of([&] { save(disk, "BIG.DAT", "new"); }), 0);
     EXPECT_EQ(contents("ALSO.DAT"), "new");
 
     fs::resize_file("BIG.DAT", largest + 1);
-    EXPECT_EQ(error_of([&] { disk.replace_file("BIG.DAT", "new"); }), err::path_file_access_error);
+    EXPECT_EQ(error_of([&] { save(disk, "BIG.DAT", "new"); }), err::path_file_access_error);
     EXPECT_EQ(fs::file_size("ALSO.DAT"), largest + 1);
 }
 
