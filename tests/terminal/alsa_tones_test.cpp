@@ -18,6 +18,8 @@ namespace abacora::testing {
 namespace {
 
 constexpr double tick = 1 / 18.2;
+// Time enough for any device to answer, so that an answer is always waited for.
+constexpr auto answer_wait = std::chrono::seconds(5);
 
 class AlsaTonesTest : public ::testing::Test {
 protected:
@@ -44,11 +46,12 @@ protected:
 
 TEST_F(AlsaTonesTest, EachToneHasItsPitchAndLengthAndTheNextWaitsForIt) {
     capture();
-    auto player = open_alsa_tones("default");
+    auto player = open_alsa_tones("default", answer_wait);
     ASSERT_TRUE(player);
     player->play(800, tick);
     player->play(1500, 100 * tick);  // asked while the first still sounds
     ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player->play(0, 0);
     player.reset();
 
     const auto found = tones();
@@ -60,13 +63,14 @@ TEST_F(AlsaTonesTest, EachToneHasItsPitchAndLengthAndTheNextWaitsForIt) {
 
 TEST_F(AlsaTonesTest, NoLengthEndsTheToneSoundingWithinAFade) {
     capture();
-    auto player = open_alsa_tones("default");
+    auto player = open_alsa_tones("default", answer_wait);
     ASSERT_TRUE(player);
     player->play(800, 40 * tick);
     ASSERT_TRUE(wait_for_tones(1, capture_rate / 10));
     player->play(0, 0);
     player->play(1500, 40 * tick);  // starts once the first has faded out
     ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player->play(0, 0);
     player.reset();
 
     const auto found = tones();
@@ -80,8 +84,8 @@ TEST_F(AlsaTonesTest, NoLengthEndsTheToneSoundingWithinAFade) {
 TEST_F(AlsaTonesTest, AMissingDeviceOpensNothingAndPrintsNothing) {
     use_configuration(missing_device_configuration());
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(open_alsa_tones("default"));
-    EXPECT_FALSE(open_alsa_tones("no_such_device"));
+    EXPECT_FALSE(open_alsa_tones("default", answer_wait));
+    EXPECT_FALSE(open_alsa_tones("no_such_device", answer_wait));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
