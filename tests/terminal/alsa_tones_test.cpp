@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <link.h>
 
 #include "sound/alsa_tones.h"
 #include "tests/support/processes.h"
@@ -87,6 +90,33 @@ TEST_F(AlsaTonesTest, AMissingDeviceOpensNothingAndPrintsNothing) {
     EXPECT_FALSE(open_alsa_tones("default", answer_wait));
     EXPECT_FALSE(open_alsa_tones("no_such_device", answer_wait));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The paths of the loaded libraries whose names hold `part`.
+std::vector<std::string> loaded_libraries(const std::string& part) {
+    struct Search {
+        const std::string& part;
+        std::vector<std::string> found;
+    } search{part, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* data) {
+            auto& wanted = *static_cast<Search*>(data);
+            const std::string name = library->dlpi_name ? library->dlpi_name : "";
+            if (name.find(wanted.part) != std::string::npos) wanted.found.push_back(name);
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+// Only the development package installs the library as libasound.so; a
+// machine with the run-time package alone has libasound.so.2.
+TEST_F(AlsaTonesTest, TheLibraryIsLoadedByTheNameOfTheRunTimePackage) {
+    capture();
+    ASSERT_TRUE(open_alsa_tones("default", answer_wait));
+    const auto found = loaded_libraries("libasound");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].ends_with("/libasound.so.2")) << found[0];
 }
 
 }  // namespace
