@@ -195,8 +195,13 @@ struct SoundFault {
     std::string configuration;
 };
 
-// The test's name shows the fault by its name, not by its configuration.
 void PrintTo(const SoundFault& fault, std::ostream* out) { *out << fault.name; }
+
+// A case is named by the name of its parameter.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
 
 class SoundOutputFaultTest : public TonesTest, public ::testing::WithParamInterface<SoundFault> {};
 
@@ -218,7 +223,8 @@ TEST_P(SoundOutputFaultTest, TonesAreSilentAndNothingIsPrinted) {
 INSTANTIATE_TEST_SUITE_P(Configurations, SoundOutputFaultTest,
                          ::testing::Values(SoundFault{"MissingDevice", missing_device_configuration()},
                                            SoundFault{"Unparsable", "pcm.!default { type\n"},
-                                           SoundFault{"FailingDevice", file_capture_configuration("/dev/full")}));
+                                           SoundFault{"FailingDevice", file_capture_configuration("/dev/full")}),
+                         case_name<SoundFault>);
 
 // Configuration files that the sound library would read without end: one
 // beyond 1 MiB beside a device that captures, and the user's own file a link
@@ -291,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, HeldOutputTest,
                          ::testing::Values(HeldOutput{"NoReaderMenu", false, 0},
                                            HeldOutput{"NoReaderSigterm", false, SIGTERM},
                                            HeldOutput{"StalledMenu", true, 0},
-                                           HeldOutput{"StalledSigterm", true, SIGTERM}));
+                                           HeldOutput{"StalledSigterm", true, SIGTERM}),
+                         case_name<HeldOutput>);
 
 // At the error trap's end the error tone plays out whole after the terminal
 // is given back: on the sound output, and on the Linux console's bell, which
