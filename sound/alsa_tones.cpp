@@ -39,6 +39,11 @@ constexpr int write_tries = 3;
 // sounding. An output that takes longer (its reader stalled, a device that
 // never opened) is left to the end of the process.
 constexpr auto end_margin = std::chrono::milliseconds(100);
+// A tone that starts later than this after its time, because the device
+// took that long to open, plays only what is left of it; one less late
+// plays whole, as so short a delay goes unheard, and still ends within the
+// end's margin.
+constexpr auto late_start_allowance = std::chrono::milliseconds(50);
 
 void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
@@ -166,13 +171,14 @@ void SoundOutput::run() {
 }
 
 // The tones asked for while the device opened keep their time: what has
-// passed of them is not played.
+// passed of them is not played, unless the first is only a little late.
 void SoundOutput::keep_to_time() {
     const Clock::time_point now = Clock::now();
     while (!waiting_.empty() && waiting_.front().ends_at <= now) waiting_.pop_front();
     if (waiting_.empty()) return;
     Request& first = waiting_.front();
-    first.seconds = std::min(first.seconds, std::chrono::duration<double>(first.ends_at - now).count());
+    if (now - (first.ends_at - duration_of(first.seconds)) <= late_start_allowance) return;
+    first.seconds = std::chrono::duration<double>(first.ends_at - now).count();
 }
 
 // Until the end has come and every tone has ended; false when the device
