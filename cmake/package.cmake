@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Abacora developers <abacora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at the first tone rather than linked, so the libraries' own
-# dependencies do not name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libasound2)
+# The sound library is loaded at the first tone rather than linked, so
+# dpkg-shlibdeps never names it; without it the program is whole and its
+# tones silent, so it is recommended, not depended on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

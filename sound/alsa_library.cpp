@@ -53,6 +53,11 @@ int snd_pcm_drop(snd_pcm_t* pcm) {
     return real ? real(pcm) : no_library;
 }
 
+int snd_pcm_drain(snd_pcm_t* pcm) {
+    static auto* const real = library_function<decltype(snd_pcm_drain)>("snd_pcm_drain");
+    return real ? real(pcm) : no_library;
+}
+
 int snd_pcm_nonblock(snd_pcm_t* pcm, int nonblock) {
     static auto* const real = library_function<decltype(snd_pcm_nonblock)>("snd_pcm_nonblock");
     return real ? real(pcm, nonblock) : no_library;

@@ -27,11 +27,8 @@ std::string console_bell_tone(int hertz, double seconds) {
     return set_pitch(hertz) + set_length(milliseconds) + bell + console_defaults;
 }
 
-ConsoleBellTones::~ConsoleBellTones() {
-    if (Clock::now() < sounding_until_) send(console_bell_tone(0, 0));
-}
-
 void ConsoleBellTones::play(int hertz, double seconds) {
+    if (seconds == 0 && Clock::now() >= sounding_until_) return;
     send(console_bell_tone(hertz, seconds));
     const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     sounding_until_ = hertz == 0 || seconds == 0 ? Clock::time_point{} : Clock::now() + length;

@@ -26,12 +26,11 @@ public:
     // the bytes keep their place among the screen's and never block.
     using TerminalOutput = std::function<void(std::string_view)>;
 
+    // A tone still sounding at the end goes on ringing on the console by
+    // itself, so the player needs the terminal only while it plays.
     explicit ConsoleBellTones(TerminalOutput out) : out_(std::move(out)) {}
-    // Silences a tone still sounding: the program is at its end.
-    ~ConsoleBellTones() override;
-    ConsoleBellTones(const ConsoleBellTones&) = delete;
-    ConsoleBellTones& operator=(const ConsoleBellTones&) = delete;
 
+    // A silence goes out only while a tone sounds.
     void play(int hertz, double seconds) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "sound/tone_player.h"
 
+#include <chrono>
 #include <string_view>
 
 #include "sound/alsa_tones.h"
@@ -10,6 +11,11 @@ namespace abacora {
 namespace {
 
 constexpr const char* sound_output = "default";
+// How long the first tone waits for the sound output to answer on the Linux
+// console, where the console's bell takes its place when it cannot be
+// opened. A local device or sound server answers within milliseconds; one
+// that answers later gets the tones all the same once it opens.
+constexpr auto answer_wait_on_console = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -44,13 +50,13 @@ void TonePlayer::play(int hertz, double seconds) {
     if (way_) way_->play(hertz, seconds);
 }
 
-// The sound output is opened here, on the program's own thread, because
-// only once it has answered is it known whether the console's bell must
-// take its place; an output that is not there answers at once.
+// Elsewhere than on the Linux console no other way can take the sound
+// output's place, so the program goes on at once while the output opens.
 void TonePlayer::choose_way() {
     chosen_ = true;
     if (mode_ == ToneMode::off) return;
-    if (mode_ == ToneMode::usual) way_ = open_alsa_tones(sound_output);
+    if (mode_ == ToneMode::usual)
+        way_ = open_alsa_tones(sound_output, on_linux_console_ ? answer_wait_on_console : std::chrono::milliseconds(0));
     if (!way_ && (mode_ == ToneMode::console_bell || on_linux_console_))
         way_ = std::make_unique<ConsoleBellTones>(terminal_);
 }

@@ -28,6 +28,8 @@ std::string why_tone_setting_is_refused(const char* setting);
 // Whether the terminal type `term` is the Linux virtual console's.
 bool is_linux_console(const char* term);
 
+// Ends with the program: a tone still sounding plays out, unless it has
+// been silenced first.
 class TonePlayer {
 public:
     // `terminal`: what takes bytes to the terminal with the screen's.

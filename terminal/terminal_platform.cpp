@@ -101,17 +101,24 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
     });
     if (has_modes && shell_flags >= 0)
         terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
-    // The tones end before the display gives the terminal back, so a
-    // console bell's silencing goes out while the screen is still drawn.
+    // A tone still sounding at an ordinary end plays out after the display
+    // has given the terminal back (see close()).
     tones_ = std::make_unique<TonePlayer>(
         *tone_mode, [this](std::string_view bytes) { display_->add_to_output(bytes); },
         is_linux_console(std::getenv("TERM")));
-    undo_.push([this] { tones_.reset(); });
 }
 
 TerminalPlatform::~TerminalPlatform() { undo_.undo_all(); }
 
+// An end by a signal silences a tone still sounding at once, while the
+// screen is still drawn for a console bell's silencing to go out with it.
+// At any other end the tone plays out with the terminal already given back
+// and the signals' own actions in place again, so that one ends it at once.
 void TerminalPlatform::close() {
+    if (end_signal::noted() != 0 && tones_) {
+        tones_->play(0, 0);
+        tones_.reset();
+    }
     undo_.undo_all();
     if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }

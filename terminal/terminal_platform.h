@@ -31,6 +31,8 @@ public:
     bool is_open() const { return display_ != nullptr; }
     // Gives the terminal back. When a signal asked the program to end, the
     // process then ends by that signal, as whoever sent it expects.
+    // Otherwise a tone still sounding plays out as the platform is
+    // destroyed.
     void close();
 
     std::optional<Key> take_key() override;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <link.h>
 
 #include "sound/alsa_tones.h"
 #include "tests/support/processes.h"
@@ -18,6 +21,8 @@ namespace abacora::testing {
 namespace {
 
 constexpr double tick = 1 / 18.2;
+// Time enough for any device to answer, so that an answer is always waited for.
+constexpr auto answer_wait = std::chrono::seconds(5);
 
 class AlsaTonesTest : public ::testing::Test {
 protected:
@@ -44,11 +49,12 @@ protected:
 
 TEST_F(AlsaTonesTest, EachToneHasItsPitchAndLengthAndTheNextWaitsForIt) {
     capture();
-    auto player = open_alsa_tones("default");
+    auto player = open_alsa_tones("default", answer_wait);
     ASSERT_TRUE(player);
     player->play(800, tick);
     player->play(1500, 100 * tick);  // asked while the first still sounds
     ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player->play(0, 0);
     player.reset();
 
     const auto found = tones();
@@ -60,13 +66,14 @@ TEST_F(AlsaTonesTest, EachToneHasItsPitchAndLengthAndTheNextWaitsForIt) {
 
 TEST_F(AlsaTonesTest, NoLengthEndsTheToneSoundingWithinAFade) {
     capture();
-    auto player = open_alsa_tones("default");
+    auto player = open_alsa_tones("default", answer_wait);
     ASSERT_TRUE(player);
     player->play(800, 40 * tick);
     ASSERT_TRUE(wait_for_tones(1, capture_rate / 10));
     player->play(0, 0);
     player->play(1500, 40 * tick);  // starts once the first has faded out
     ASSERT_TRUE(wait_for_tones(2, capture_rate / 10));
+    player->play(0, 0);
     player.reset();
 
     const auto found = tones();
@@ -80,9 +87,36 @@ TEST_F(AlsaTonesTest, NoLengthEndsTheToneSoundingWithinAFade) {
 TEST_F(AlsaTonesTest, AMissingDeviceOpensNothingAndPrintsNothing) {
     use_configuration(missing_device_configuration());
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(open_alsa_tones("default"));
-    EXPECT_FALSE(open_alsa_tones("no_such_device"));
+    EXPECT_FALSE(open_alsa_tones("default", answer_wait));
+    EXPECT_FALSE(open_alsa_tones("no_such_device", answer_wait));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The paths of the loaded libraries whose names hold `part`.
+std::vector<std::string> loaded_libraries(const std::string& part) {
+    struct Search {
+        const std::string& part;
+        std::vector<std::string> found;
+    } search{part, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* data) {
+            auto& wanted = *static_cast<Search*>(data);
+            const std::string name = library->dlpi_name ? library->dlpi_name : "";
+            if (name.find(wanted.part) != std::string::npos) wanted.found.push_back(name);
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+// Only the development package installs the library as libasound.so; a
+// machine with the run-time package alone has libasound.so.2.
+TEST_F(AlsaTonesTest, TheLibraryIsLoadedByTheNameOfTheRunTimePackage) {
+    capture();
+    ASSERT_TRUE(open_alsa_tones("default", answer_wait));
+    const auto found = loaded_libraries("libasound");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].ends_with("/libasound.so.2")) << found[0];
 }
 
 }  // namespace

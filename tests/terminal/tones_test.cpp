@@ -7,16 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <csignal>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "tests/support/processes.h"
 #include "tests/terminal/captured_tones.h"
 #include "tests/terminal/pty_process.h"
 
@@ -48,11 +51,12 @@ class TonesTest : public ::testing::Test {
 protected:
     // The program with `environment`, on a terminal of type `term`, at its
     // title screen.
-    PtyProcess& start(std::vector<std::string> environment, const std::string& term = "xterm-256color") {
-        environment.push_back("ALSA_CONFIG_PATH=" + configuration_file());
-        environment.push_back("ABACORA_PRINTER=" + directory.path() + "/out.prn");
+    PtyProcess& start(const std::vector<std::string>& environment, const std::string& term = "xterm-256color") {
+        std::vector<std::string> settings{"ALSA_CONFIG_PATH=" + configuration_file(),
+                                          "ABACORA_PRINTER=" + directory.path() + "/out.prn"};
+        settings.insert(settings.end(), environment.begin(), environment.end());
         program_ = std::make_unique<PtyProcess>(ABACORA_BINARY, std::vector<std::string>{}, 25, 80, term,
-                                                directory.path(), environment);
+                                                directory.path(), settings);
         EXPECT_TRUE(program_->read_until(title_end)) << program_->output();
         return *program_;
     }
@@ -89,6 +93,24 @@ protected:
         program_->forget_output();
         program_->type("BAD\r");
         ASSERT_TRUE(program_->read_until(key_pause)) << program_->output();
+    }
+
+    // "3" at the title screen and two credits whose balance is beyond the
+    // range of an amount: the error trap's tone and its end of the program.
+    void error_end() {
+        program_->type("3");
+        ASSERT_TRUE(program_->read_until(option_menu_end)) << program_->output();
+        program_->type("1\rC\r3E38\rC\r3E38\r");
+        ASSERT_TRUE(program_->read_until("ERROR")) << program_->output();
+    }
+
+    // The first tone opens the sound output; the keys still work after it,
+    // and the program ends at "4".
+    void tones_then_menu_end() {
+        subtotal_and_total();
+        back_to_title();
+        program_->type("4");
+        EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
     }
 
     std::string configuration_file() const { return directory.path() + "/alsa.conf"; }
@@ -168,15 +190,23 @@ TEST_F(TonesTest, OffSoundsNothing) {
 // A configuration without the device, one that does not parse, and a device
 // that fails as it plays (its file takes no byte): the program goes on with
 // silent tones and nothing of the sound library reaches the terminal.
-std::string fault_name(const ::testing::TestParamInfo<std::string>& param) {
-    constexpr std::array<const char*, 3> names{"MissingDevice", "Unparsable", "FailingDevice"};
-    return names[param.index];
+struct SoundFault {
+    const char* name;
+    std::string configuration;
+};
+
+void PrintTo(const SoundFault& fault, std::ostream* out) { *out << fault.name; }
+
+// A case is named by the name of its parameter.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& param) {
+    return param.param.name;
 }
 
-class SoundOutputFaultTest : public TonesTest, public ::testing::WithParamInterface<std::string> {};
+class SoundOutputFaultTest : public TonesTest, public ::testing::WithParamInterface<SoundFault> {};
 
 TEST_P(SoundOutputFaultTest, TonesAreSilentAndNothingIsPrinted) {
-    configure_alsa(GetParam());
+    configure_alsa(GetParam().configuration);
     start({});
     subtotal_and_total();
     std::string output = program_->output();
@@ -191,9 +221,123 @@ TEST_P(SoundOutputFaultTest, TonesAreSilentAndNothingIsPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, SoundOutputFaultTest,
-                         ::testing::Values(missing_device_configuration(), "pcm.!default { type\n",
-                                           file_capture_configuration("/dev/full")),
-                         fault_name);
+                         ::testing::Values(SoundFault{"MissingDevice", missing_device_configuration()},
+                                           SoundFault{"Unparsable", "pcm.!default { type\n"},
+                                           SoundFault{"FailingDevice", file_capture_configuration("/dev/full")}),
+                         case_name<SoundFault>);
+
+// Configuration files that the sound library would read without end: one
+// beyond 1 MiB beside a device that captures, and the user's own file a link
+// to /dev/zero. The tones are silent, and the keys and the end unhindered.
+TEST_F(TonesTest, ConfigurationFilesTooLargeOrEndlessLeaveTheTonesSilent) {
+    const std::string oversized = directory.path() + "/large.conf";
+    write_file(oversized, std::string(1024 * 1024, '#') + "\n");
+    capture();
+    start({"ALSA_CONFIG_PATH=" + configuration_file() + ":" + oversized});
+    tones_then_menu_end();
+    EXPECT_FALSE(exists(raw_file())) << "the sound output was opened";
+
+    ASSERT_EQ(symlink("/dev/zero", (directory.path() + "/.asoundrc").c_str()), 0);
+    start({"ALSA_CONFIG_PATH", "XDG_CONFIG_HOME", "HOME=" + directory.path()});
+    tones_then_menu_end();
+}
+
+// A sound output that never opens (a FIFO without a reader) or stops taking
+// samples (a reader that has stalled) holds up neither the keys nor the end,
+// whether by the menu or by a signal.
+struct HeldOutput {
+    const char* name;
+    bool stalled_reader;
+    int end_signal;  // 0: "4" at the title screen
+};
+
+void PrintTo(const HeldOutput& held, std::ostream* out) { *out << held.name; }
+
+// A FIFO in the place of the sound output's file; with a reader that never
+// reads, through the smallest pipe, which the first tone fills.
+class OutputFifo {
+public:
+    OutputFifo(const std::string& path, bool stalled_reader) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        if (!stalled_reader) return;
+        reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fcntl(reader_, F_SETPIPE_SZ, smallest_pipe), 0);
+    }
+    ~OutputFifo() {
+        if (reader_ >= 0) close(reader_);
+    }
+    OutputFifo(const OutputFifo&) = delete;
+    OutputFifo& operator=(const OutputFifo&) = delete;
+
+private:
+    static constexpr int smallest_pipe = 4096;
+    int reader_ = -1;
+};
+
+class HeldOutputTest : public TonesTest, public ::testing::WithParamInterface<HeldOutput> {};
+
+TEST_P(HeldOutputTest, NeitherTheKeysNorTheEndWait) {
+    const OutputFifo fifo(raw_file(), GetParam().stalled_reader);
+    capture();
+    start({});
+    subtotal_and_total();
+    back_to_title();
+    if (GetParam().end_signal == 0) {
+        program_->type("4");
+        EXPECT_TRUE(ended_with(program_->wait_for_end(2), 0));
+        return;
+    }
+    program_->send_signal(GetParam().end_signal);
+    const auto status = program_->wait_for_end(2);
+    ASSERT_TRUE(status) << "one signal did not end the program";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().end_signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, HeldOutputTest,
+                         ::testing::Values(HeldOutput{"NoReaderMenu", false, 0},
+                                           HeldOutput{"NoReaderSigterm", false, SIGTERM},
+                                           HeldOutput{"StalledMenu", true, 0},
+                                           HeldOutput{"StalledSigterm", true, SIGTERM}),
+                         case_name<HeldOutput>);
+
+// At the error trap's end the error tone plays out whole after the terminal
+// is given back: on the sound output, and on the Linux console's bell, which
+// is not silenced.
+TEST_F(TonesTest, TheErrorTonePlaysOutAfterTheEnd) {
+    capture();
+    start({});
+    error_end();
+    EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
+    const auto tones = captured_tones(captured_samples(raw_file()));
+    ASSERT_EQ(tones.size(), 2u) << "the option menu's tone and the error tone";
+    EXPECT_NEAR(tones[1].hertz, 100, 2);
+    EXPECT_NEAR(static_cast<double>(tones[1].frames), frames_at_full_level(10), capture_rate / 100.0);
+
+    start({"ABACORA_TONES=console"}, "linux");
+    error_end();
+    EXPECT_TRUE(ended_with(program_->wait_for_end(), 0));
+    program_->read_rest();
+    const std::string& output = program_->output();
+    const auto error_tone = output.find(bell_tone("100", "549"));
+    ASSERT_NE(error_tone, std::string::npos) << output;
+    EXPECT_EQ(output.find(bell_tone("0", "1"), error_tone), std::string::npos) << "the error tone was silenced";
+}
+
+// A signal while the error tone plays out, with the terminal given back,
+// ends the program by that signal and the tone with it.
+TEST_F(TonesTest, ASignalEndsThePlayingOutAtOnce) {
+    capture();
+    start({});
+    error_end();
+    ASSERT_TRUE(within(2, [&] { return (program_->modes().c_lflag & ICANON) != 0; })) << "the terminal was not given back";
+    program_->send_signal(SIGTERM);
+    const auto status = program_->wait_for_end();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    const auto tones = captured_tones(captured_samples(raw_file()));
+    ASSERT_FALSE(tones.empty());
+    EXPECT_LT(static_cast<double>(tones.back().frames), frames_at_full_level(10));
+}
 
 TEST_F(TonesTest, ConsoleBellRingsEachToneOnTheLinuxConsoleWhenAsked) {
     capture();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -47,9 +48,19 @@ TEST_P(LeftOverSizeTest, TitleShowsAtTheTerminalsOwnSize) {
     EXPECT_TRUE(ended_with(program.wait_for_end(), 0));
 }
 
+// Named by the settings' letters and digits: "COLUMNS10LINES5".
+std::string settings_name(const ::testing::TestParamInfo<std::vector<std::string>>& param) {
+    std::string name;
+    for (const std::string& setting : param.param)
+        for (const char c : setting)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Environments, LeftOverSizeTest,
                          ::testing::Values(std::vector<std::string>{"COLUMNS=10", "LINES=5"},
-                                           std::vector<std::string>{"LINES=99999"}));
+                                           std::vector<std::string>{"LINES=99999"}),
+                         settings_name);
 
 struct GrowthCase {
     int rows;
@@ -87,7 +98,10 @@ TEST_P(GrowthTest, SmallTerminalIsAskedToGrowAndGetsItsSizeBackAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
                          ::testing::Values(GrowthCase{24, 80, "\x1b[8;25;80t", 25, 80, "\x1b[8;24;80t"},
                                            GrowthCase{20, 100, "\x1b[8;25;100t", 25, 100, "\x1b[8;20;100t"},
-                                           GrowthCase{30, 70, "\x1b[8;30;80t", 30, 80, "\x1b[8;30;70t"}));
+                                           GrowthCase{30, 70, "\x1b[8;30;80t", 30, 80, "\x1b[8;30;70t"}),
+                         [](const ::testing::TestParamInfo<GrowthCase>& param) {
+                             return std::to_string(param.param.columns) + "x" + std::to_string(param.param.rows);
+                         });
 
 class GrownTerminalEndTest : public ::testing::TestWithParam<int> {
 protected:

@@ -829,7 +829,7 @@ TEST_P(KeyWalk, EndsOnlyThroughItsOwnWaysAndKeepsTheLedgerAndFilesSound) {
     EXPECT_GT(files_loaded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KeyWalk, ::testing::Range(1, walk_seeds + 1));
+INSTANTIATE_TEST_SUITE_P(Seeds, KeyWalk, ::testing::Range(1, walk_seeds + 1), ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace abacora::testing

@@ -1,0 +1,101 @@
+// Which configuration files the sound library may read: with
+// ALSA_CONFIG_PATH the files it names, else the system's and the user's,
+// each absent or a regular file of at most 1 MiB.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sound/alsa_configuration.h"
+#include "tests/terminal/captured_tones.h"
+#include "tests/terminal/pty_process.h"
+
+namespace abacora::testing {
+namespace {
+
+constexpr std::size_t mebibyte = 1024 * 1024;
+
+// The settings that choose the files, put back after each test.
+class AlsaConfigurationTest : public ::testing::Test {
+protected:
+    AlsaConfigurationTest() {
+        for (const char* name : settings) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~AlsaConfigurationTest() override {
+        for (std::size_t i = 0; i < std::size(settings); ++i) {
+            if (saved_[i])
+                setenv(settings[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(settings[i]);
+        }
+    }
+
+    // HOME set to the test's directory, the rest unset.
+    void user_files_only() {
+        for (const char* name : settings) unsetenv(name);
+        setenv("HOME", directory.path().c_str(), 1);
+    }
+    std::string path(const std::string& name) const { return directory.path() + "/" + name; }
+
+    static constexpr const char* settings[] = {"ALSA_CONFIG_PATH", "HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> saved_;
+    TemporaryDirectory directory;
+};
+
+TEST_F(AlsaConfigurationTest, EveryFileTheSettingNamesIsLookedAt) {
+    write_file(path("small.conf"), "pcm.null { type null }\n");
+    write_file(path("limit.conf"), std::string(mebibyte, '#'));
+    write_file(path("over.conf"), std::string(mebibyte + 1, '#'));
+    ASSERT_EQ(mkfifo(path("fifo.conf").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", path("zero.conf").c_str()), 0);
+    const struct {
+        std::string setting;
+        bool safe;
+    } cases[] = {
+        {path("small.conf"), true},
+        {path("limit.conf"), true},
+        {path("absent.conf"), true},
+        {path("over.conf"), false},
+        {path("fifo.conf"), false},
+        {directory.path(), false},
+        {path("small.conf") + ":" + path("zero.conf"), false},
+        {path("small.conf") + ":" + path("limit.conf"), true},
+    };
+    for (const auto& c : cases) {
+        setenv("ALSA_CONFIG_PATH", c.setting.c_str(), 1);
+        EXPECT_EQ(alsa_configuration_is_safe(), c.safe) << c.setting;
+    }
+}
+
+TEST_F(AlsaConfigurationTest, WithoutTheSettingTheUsersFilesAreLookedAt) {
+    user_files_only();
+    EXPECT_TRUE(alsa_configuration_is_safe()) << "a home without ALSA files";
+
+    ASSERT_EQ(symlink("/dev/zero", path(".asoundrc").c_str()), 0);
+    EXPECT_FALSE(alsa_configuration_is_safe()) << "~/.asoundrc";
+    ASSERT_EQ(unlink(path(".asoundrc").c_str()), 0);
+
+    ASSERT_EQ(mkdir(path(".config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path(".config/alsa").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(path(".config/alsa/asoundrc").c_str(), 0600), 0);
+    EXPECT_FALSE(alsa_configuration_is_safe()) << "~/.config/alsa/asoundrc";
+
+    ASSERT_EQ(mkdir(path("elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path("elsewhere/alsa").c_str(), 0700), 0);
+    setenv("XDG_CONFIG_HOME", path("elsewhere").c_str(), 1);
+    EXPECT_TRUE(alsa_configuration_is_safe()) << "XDG_CONFIG_HOME in place of ~/.config";
+    write_file(path("elsewhere/alsa/asoundrc"), std::string(mebibyte + 1, '#'));
+    EXPECT_FALSE(alsa_configuration_is_safe()) << "$XDG_CONFIG_HOME/alsa/asoundrc";
+}
+
+}  // namespace
+}  // namespace abacora::testing
