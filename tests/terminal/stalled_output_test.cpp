@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,21 +43,30 @@ bool waits_for_its_output(pid_t pid) {
     return status && status->state == 'S' && (call == write_call || call == poll_call);
 }
 
-// The bytes a process has read so far, from any descriptor.
-long long bytes_read_by(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string field;
-    long long count = -1;
-    while (io >> field >> count)
-        if (field == "rchar:") return count;
-    return -1;
-}
-
 std::string signal_name(const ::testing::TestParamInfo<int>& param) { return sigabbrev_np(param.param); }
 
 class StalledOutputTest : public ::testing::TestWithParam<int> {
 protected:
     std::string path(const std::string& name) const { return directory.path() + "/" + name; }
+
+    // Stops the terminal's output, has the program draw a screen, which it
+    // cannot send, and asks for the end with the test's signal.
+    void end_with_output_stopped(PtyProcess& program) {
+        const int terminal = open(program.terminal_name().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        // What Ctrl+S does on a terminal with flow control.
+        ASSERT_EQ(tcflow(terminal, TCOOFF), 0);
+        const long long read_before = bytes_read_by(program.pid());
+        program.type("1");  // the recall adder's screen
+        const auto key_taken_and_output_waits = [&] {
+            return bytes_read_by(program.pid()) > read_before && waits_for_its_output(program.pid());
+        };
+        EXPECT_TRUE(within(5, key_taken_and_output_waits));
+        program.send_signal(GetParam());
+        EXPECT_TRUE(ended_by(program.wait_for_end(1), GetParam())) << "still running a second after the signal";
+        EXPECT_TRUE(is_cooked(program.modes()));
+        close(terminal);
+    }
 
     TemporaryDirectory directory;
 };
@@ -88,20 +96,20 @@ TEST_P(StalledOutputTest, OneSignalEndsTheProgramWhoseOutputPipeIsFull) {
 TEST_P(StalledOutputTest, OneSignalEndsTheProgramOnATerminalWhoseOutputIsStopped) {
     PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
     ASSERT_TRUE(program.read_until(title_line)) << program.output();
-    const int terminal = open(program.terminal_name().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    // What Ctrl+S does on a terminal with flow control.
-    ASSERT_EQ(tcflow(terminal, TCOOFF), 0);
-    const long long read_before = bytes_read_by(program.pid());
-    program.type("1");  // the recall adder's screen
-    const auto key_taken_and_output_waits = [&] {
-        return bytes_read_by(program.pid()) > read_before && waits_for_its_output(program.pid());
-    };
-    ASSERT_TRUE(within(5, key_taken_and_output_waits));
-    program.send_signal(GetParam());
-    EXPECT_TRUE(ended_by(program.wait_for_end(1), GetParam())) << "still running a second after the signal";
-    EXPECT_TRUE(is_cooked(program.modes()));
-    close(terminal);
+    end_with_output_stopped(program);
+}
+
+// The stop gives the shell its blocking terminal back; continuing must take
+// the flag again, or the next stall holds the program.
+TEST_P(StalledOutputTest, OneSignalEndsTheProgramOnAStoppedTerminalAfterAStopAndContinue) {
+    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
+    ASSERT_TRUE(program.read_until(title_line)) << program.output();
+    program.send_signal(SIGTSTP);
+    ASSERT_TRUE(within(5, [&] { return status_of(program.pid()) && status_of(program.pid())->state == 'T'; }));
+    program.forget_output();
+    program.send_signal(SIGCONT);
+    ASSERT_TRUE(program.read_until(title_line)) << "not drawn again: " << program.output();
+    end_with_output_stopped(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndSignals, StalledOutputTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT), signal_name);
