@@ -35,6 +35,7 @@ struct TerminalCapabilities {
     std::string blink;
     std::string cursor_hidden;   // civis
     std::string cursor_shown;    // cnorm
+    std::string bell;            // bel
     // setaf and setab expanded for the colours the screen uses (the
     // terminal's numbers 0 to 15 and 0 to 7); empty beyond `colours`.
     std::array<std::string, 16> foreground{};
@@ -52,5 +53,9 @@ std::optional<TerminalCapabilities> capabilities_of(const char* type);
 // Whether the screen can be drawn on such a terminal: it must place the
 // cursor and clear the screen.
 bool can_draw_screen(const TerminalCapabilities& capabilities);
+
+// A parameterised string with its parameters put in (tiparm).
+std::string expanded(const std::string& pattern, int first);
+std::string expanded(const std::string& pattern, int first, int second);
 
 }  // namespace abacora

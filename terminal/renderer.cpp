@@ -1,0 +1,429 @@
+#include "terminal/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "console/code_page.h"
+#include "terminal/monochrome.h"
+
+namespace abacora {
+
+namespace {
+
+// The PC's colours 0 to 7 (black, blue, green, cyan, red, magenta, brown,
+// white) as the terminal numbers them; brown is its dark yellow.
+constexpr std::array<int, 8> terminal_colour_of{0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int bright_bit = 8;
+constexpr int blink_bit = 0x80;
+constexpr int colours_with_bright = 16;
+constexpr int least_colours = 8;
+constexpr std::uint8_t blank = ' ';
+// Steps of one kind (cuf1, cub1, cud1) repeated at most this often before
+// a parameterised move is surely shorter.
+constexpr int most_repeated_steps = 4;
+// An update that changes this many rows may be shorter as a clear and the
+// screen drawn whole.
+constexpr int rows_worth_a_clear = 8;
+// A scroll is tried when it would bring this many changed rows back.
+constexpr int rows_worth_a_scroll = 2;
+
+std::size_t at(int row, int column) { return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1)); }
+
+bool rows_equal(const ScreenCells& a, const ScreenCells& b, int row_a, int row_b) {
+    return std::memcmp(&a[at(row_a, 1)], &b[at(row_b, 1)], screen_columns * sizeof(Cell)) == 0;
+}
+
+std::string repeated(const std::string& step, int times) {
+    std::string steps;
+    for (int i = 0; i < times; ++i) steps += step;
+    return steps;
+}
+
+void take_if_shorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
+    if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
+}
+
+bool row_changed(const TerminalView& view, const ScreenCells& wanted, int row) {
+    return !view.rows_known[row - 1] || !rows_equal(view.cells, wanted, row, row);
+}
+
+// One rendering in progress: the bytes so far and what the terminal will
+// show once it has them.
+class Drawing {
+public:
+    Drawing(const Renderer& renderer, TerminalView view, const ScreenCells& wanted)
+        : renderer_(renderer), caps_(renderer.capabilities()), view_(std::move(view)), wanted_(wanted) {}
+
+    const TerminalView& view() const { return view_; }
+    std::string& bytes() { return bytes_; }
+
+    bool row_changed(int row) const { return abacora::row_changed(view_, wanted_, row); }
+
+    // Clears the terminal with the blanks of `attribute`, or with its own
+    // colours where erasing cannot draw those blanks: every row is then
+    // drawn whole.
+    void clear_with(std::uint8_t attribute) {
+        const Pen& pen = renderer_.look_of(Cell{blank, attribute});
+        const bool drawn_by_clear = renderer_.erases_as(pen);
+        set_pen(drawn_by_clear ? pen : Pen{});
+        bytes_ += caps_.clear_screen;
+        view_.row = view_.column = 1;
+        if (drawn_by_clear) {
+            view_.cells.fill(Cell{blank, attribute});
+            view_.rows_known.set();
+        } else {
+            view_.rows_known.reset();
+        }
+    }
+
+    // Scrolls rows top to bottom up by `count` rows; the rows brought in are
+    // drawn whole afterwards.
+    void scroll_up(int top, int bottom, int count) {
+        const bool whole = top == 1 && bottom == view_.terminal_rows;
+        if (!whole) bytes_ += expanded(caps_.scroll_region, top - 1, bottom - 1);
+        // Setting the region may move the cursor.
+        view_.row = view_.column = 0;
+        move_to(bottom, 1);
+        bytes_ += repeated(caps_.scroll_forward, count);
+        if (!whole) {
+            bytes_ += expanded(caps_.scroll_region, 0, view_.terminal_rows - 1);
+            view_.row = view_.column = 0;
+        }
+        for (int row = top; row <= bottom - count; ++row) {
+            std::copy_n(&view_.cells[at(row + count, 1)], screen_columns, &view_.cells[at(row, 1)]);
+            view_.rows_known[row - 1] = view_.rows_known[row + count - 1];
+        }
+        for (int row = bottom - count + 1; row <= bottom; ++row) view_.rows_known[row - 1] = false;
+    }
+
+    // Every row brought up to the wanted cells, top to bottom. A block of
+    // blank rows at the bottom may go with one erase to the screen's end.
+    void draw_rows() {
+        const int block = bottom_blank_block();
+        for (int row = 1; row < block; ++row) draw_row(row);
+        if (block > height()) return;
+        int changed = 0;
+        for (int row = block; row <= height(); ++row) changed += row_changed(row) ? 1 : 0;
+        if (changed < 2) {
+            for (int row = block; row <= height(); ++row) draw_row(row);
+            return;
+        }
+        int row = block;
+        while (!row_changed(row)) ++row;
+        const int column = first_difference(row, 1);
+        move_to(row, column);
+        set_pen(renderer_.look_of(wanted_[at(row, column)]));
+        bytes_ += caps_.clear_to_screen_end;
+        for (int erased = row; erased <= screen_rows; ++erased) {
+            std::copy_n(&wanted_[at(erased, 1)], screen_columns, &view_.cells[at(erased, 1)]);
+            view_.rows_known[erased - 1] = true;
+        }
+    }
+
+    void place_cursor(int row, int column) { move_to(row, std::min(column, screen_columns)); }
+
+private:
+    // The part of the screen that the terminal has room for: all of it,
+    // but for the notice on a terminal too small.
+    int height() const { return std::min(screen_rows, view_.terminal_rows); }
+    int width() const { return std::min(screen_columns, view_.terminal_columns); }
+
+    // The first row of the rows at the bottom that are wholly blank in one
+    // attribute that erasing draws; past the screen when there are none.
+    int bottom_blank_block() const {
+        const int none = height() + 1;
+        if (caps_.clear_to_screen_end.empty()) return none;
+        const Cell& last = wanted_[at(height(), screen_columns)];
+        if (last.code != blank || !renderer_.erases_as(renderer_.look_of(last))) return none;
+        int row = height();
+        while (row >= 1 && std::all_of(&wanted_[at(row, 1)], &wanted_[at(row, 1)] + screen_columns,
+                                       [&](const Cell& cell) { return cell == last; }))
+            --row;
+        return row + 1;
+    }
+
+    int first_difference(int row, int column) const {
+        if (!view_.rows_known[row - 1]) return column;
+        while (column <= width() && view_.cells[at(row, column)] == wanted_[at(row, column)]) ++column;
+        return column;
+    }
+
+    // The column from which the row's end is erased rather than drawn, past
+    // the row when it is not: the row ends in blanks of one attribute that
+    // erasing draws, and they hold more changes than the erase costs.
+    int erased_from(int row) const {
+        const int none = width() + 1;
+        const Cell& last = wanted_[at(row, width())];
+        if (last.code != blank || caps_.clear_to_line_end.empty() || !renderer_.erases_as(renderer_.look_of(last)))
+            return none;
+        int start = width();
+        while (start > 1 && wanted_[at(row, start - 1)] == last) --start;
+        const int from = first_difference(row, start);
+        if (from > width() || !view_.rows_known[row - 1]) return from;
+        int changes = 0;
+        for (int column = from; column <= width(); ++column)
+            changes += view_.cells[at(row, column)] == wanted_[at(row, column)] ? 0 : 1;
+        return changes > static_cast<int>(caps_.clear_to_line_end.size()) ? from : none;
+    }
+
+    void draw_row(int row) {
+        if (!row_changed(row)) return;
+        const int erase_from = erased_from(row);
+        const bool known = view_.rows_known[row - 1];
+        int column = 1;
+        while (column < erase_from) {
+            column = first_difference(row, column);
+            if (column >= erase_from) break;
+            int end = column;
+            while (end < erase_from && !(known && view_.cells[at(row, end)] == wanted_[at(row, end)])) ++end;
+            move_to(row, column);
+            for (; column < end; ++column) put(row, column);
+        }
+        if (erase_from <= width()) {
+            move_to(row, erase_from);
+            set_pen(renderer_.look_of(wanted_[at(row, erase_from)]));
+            bytes_ += caps_.clear_to_line_end;
+        }
+        // Cells past the terminal's width are not shown, and count as drawn.
+        std::copy_n(&wanted_[at(row, 1)], screen_columns, &view_.cells[at(row, 1)]);
+        view_.rows_known[row - 1] = true;
+    }
+
+    void put(int row, int column) {
+        const Cell& cell = wanted_[at(row, column)];
+        if (!view_.pen_known || !renderer_.shows_in(cell, view_.pen)) set_pen(renderer_.look_of(cell));
+        bytes_ += renderer_.glyph_of_code(cell.code);
+        // After the last column a terminal that wraps late waits on that row
+        // (a carriage return is safe from there); one that wraps at once may
+        // have scrolled.
+        if (column == width()) {
+            view_.column = 0;
+            if (!caps_.wraps_late) view_.row = 0;
+        } else {
+            view_.column = column + 1;
+        }
+    }
+
+    void set_pen(const Pen& pen) {
+        if (view_.pen_known && view_.pen == pen) return;
+        Pen now = view_.pen;
+        const bool dropped = now.bold > pen.bold || now.reverse > pen.reverse || now.blink > pen.blink ||
+                             (pen.foreground < 0 && now.foreground >= 0) ||
+                             (pen.background < 0 && now.background >= 0);
+        if (!view_.pen_known || dropped) {
+            bytes_ += caps_.attributes_off;
+            // Not every terminal's attributes off gives up the colours, nor
+            // those another program left.
+            const bool had_colours = !view_.pen_known || now.foreground >= 0 || now.background >= 0;
+            if (had_colours && (pen.foreground < 0 || pen.background < 0)) bytes_ += caps_.colours_off;
+            now = Pen{};
+        }
+        if (pen.bold && !now.bold) bytes_ += caps_.bold;
+        if (pen.reverse && !now.reverse) bytes_ += caps_.reverse;
+        if (pen.blink && !now.blink) bytes_ += caps_.blink;
+        if (pen.foreground >= 0 && pen.foreground != now.foreground) bytes_ += caps_.foreground[pen.foreground];
+        if (pen.background >= 0 && pen.background != now.background) bytes_ += caps_.background[pen.background];
+        view_.pen = pen;
+        view_.pen_known = true;
+    }
+
+    void move_to(int row, int column) {
+        if (view_.row == row && view_.column == column) return;
+        std::optional<std::string> best = expanded(caps_.cursor_address, row - 1, column - 1);
+        const bool row_known = view_.row > 0;
+        const bool column_known = row_known && view_.column > 0;
+        if (row_known && row >= view_.row && !caps_.carriage_return.empty()) {
+            const std::string down = repeated(caps_.cursor_down, row - view_.row);
+            if (row == view_.row || !caps_.cursor_down.empty())
+                take_if_shorter(best, then(caps_.carriage_return + down, across(1, column)));
+        }
+        if (column_known) {
+            if (row == view_.row) {
+                take_if_shorter(best, written_through(row, column));
+                take_if_shorter(best, across(view_.column, column));
+            }
+            if (row > view_.row && !caps_.cursor_down.empty())
+                take_if_shorter(best, then(repeated(caps_.cursor_down, row - view_.row), across(view_.column, column)));
+            if (row != view_.row && !caps_.row_address.empty())
+                take_if_shorter(best, then(expanded(caps_.row_address, row - 1), across(view_.column, column)));
+        }
+        bytes_ += *best;
+        view_.row = row;
+        view_.column = column;
+    }
+
+    static std::optional<std::string> then(const std::string& first, const std::optional<std::string>& second) {
+        if (!second) return std::nullopt;
+        return first + *second;
+    }
+
+    // The cells between the cursor and `column` drawn again as they are: a
+    // move as long as their bytes, where they show in the pen as it is.
+    std::optional<std::string> written_through(int row, int column) const {
+        if (column < view_.column || !view_.rows_known[row - 1] || !view_.pen_known ||
+            column - view_.column > most_repeated_steps * 2)
+            return std::nullopt;
+        std::string text;
+        for (int c = view_.column; c < column; ++c) {
+            const Cell& cell = view_.cells[at(row, c)];
+            if (!renderer_.shows_in(cell, view_.pen)) return std::nullopt;
+            text += renderer_.glyph_of_code(cell.code);
+        }
+        return text;
+    }
+
+    // The shortest move along a row, from one column to another; none when
+    // the terminal has no way but the cursor's address.
+    std::optional<std::string> across(int from, int to) const {
+        if (from == to) return std::string{};
+        std::optional<std::string> best;
+        if (!caps_.column_address.empty()) take_if_shorter(best, expanded(caps_.column_address, to - 1));
+        if (to > from) {
+            if (!caps_.parm_right.empty()) take_if_shorter(best, expanded(caps_.parm_right, to - from));
+            if (!caps_.cursor_right.empty() && to - from <= most_repeated_steps)
+                take_if_shorter(best, repeated(caps_.cursor_right, to - from));
+        } else {
+            if (!caps_.cursor_left.empty() && from - to <= most_repeated_steps)
+                take_if_shorter(best, repeated(caps_.cursor_left, from - to));
+            if (!caps_.carriage_return.empty()) take_if_shorter(best, then(caps_.carriage_return, across(1, to)));
+        }
+        return best;
+    }
+
+    const Renderer& renderer_;
+    const TerminalCapabilities& caps_;
+    TerminalView view_;
+    const ScreenCells& wanted_;
+    std::string bytes_;
+};
+
+// A scroll of rows top to bottom up by `count` that brings rows already on
+// the terminal to where they are wanted.
+struct Scroll {
+    int top = 0;
+    int bottom = 0;
+    int count = 0;
+};
+
+// The scroll that brings back the most changed rows, if one brings enough.
+std::optional<Scroll> best_scroll(const TerminalView& view, const ScreenCells& wanted) {
+    std::optional<Scroll> best;
+    int best_rows = rows_worth_a_scroll - 1;
+    for (int count = 1; count < screen_rows; ++count) {
+        int run_start = 0;
+        int useful = 0;
+        for (int row = 1; row <= screen_rows - count + 1; ++row) {
+            const bool matches = row <= screen_rows - count && view.rows_known[row + count - 1] &&
+                                 rows_equal(wanted, view.cells, row, row + count);
+            if (matches) {
+                if (run_start == 0) run_start = row;
+                if (!view.rows_known[row - 1] || !rows_equal(wanted, view.cells, row, row)) ++useful;
+                continue;
+            }
+            if (run_start != 0 && useful > best_rows) {
+                best_rows = useful;
+                best = Scroll{run_start, row - 1 + count, count};
+            }
+            run_start = 0;
+            useful = 0;
+        }
+    }
+    return best;
+}
+
+// The attribute of most blank cells, the one to clear with.
+std::uint8_t commonest_blank(const ScreenCells& wanted) {
+    std::array<int, 256> counts{};
+    for (const Cell& cell : wanted)
+        if (cell.code == blank) ++counts[cell.attribute];
+    return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+}  // namespace
+
+Renderer::Renderer(TerminalCapabilities capabilities, bool colours)
+    : capabilities_(std::move(capabilities)), colours_(colours && capabilities_.colours >= least_colours) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const auto byte = static_cast<std::uint8_t>(attribute);
+        looks_[attribute] = colours_ ? colour_look(byte) : plain_look(byte);
+        blank_looks_[attribute] = looks_[attribute];
+        blank_looks_[attribute].bold = false;
+        blank_looks_[attribute].blink = false;
+        glyphs_[attribute] = utf8_of(glyph_of(byte));
+    }
+}
+
+// Bright foregrounds are the terminal's colours 8 to 15 where it has them,
+// else bold.
+Pen Renderer::colour_look(std::uint8_t attribute) const {
+    const int foreground = attribute & 15;
+    Pen pen;
+    pen.foreground = terminal_colour_of[foreground & 7];
+    if (foreground & bright_bit) {
+        if (capabilities_.colours >= colours_with_bright)
+            pen.foreground += bright_bit;
+        else
+            pen.bold = true;
+    }
+    pen.background = terminal_colour_of[(attribute >> 4) & 7];
+    pen.blink = (attribute & blink_bit) != 0;
+    return pen;
+}
+
+Pen Renderer::plain_look(std::uint8_t attribute) {
+    const MonochromeLook look = monochrome_look(attribute);
+    Pen pen;
+    pen.reverse = look.reverse;
+    pen.bold = look.bold;
+    pen.blink = look.blink;
+    return pen;
+}
+
+bool Renderer::shows_in(const Cell& cell, const Pen& pen) const {
+    if (cell.code != blank) return looks_[cell.attribute] == pen;
+    Pen plain = pen;
+    plain.bold = false;
+    plain.blink = false;
+    return plain == blank_looks_[cell.attribute];
+}
+
+bool Renderer::erases_as(const Pen& pen) const {
+    if (pen.bold || pen.reverse || pen.blink) return false;
+    return capabilities_.erases_in_background || (pen.foreground < 0 && pen.background < 0);
+}
+
+std::string Renderer::render(TerminalView& view, const ScreenCells& wanted, int row, int column) const {
+    int changed_rows = 0;
+    for (int r = 1; r <= screen_rows; ++r) changed_rows += row_changed(view, wanted, r) ? 1 : 0;
+    std::optional<Drawing> best;
+    auto consider = [&](Drawing drawing) {
+        drawing.draw_rows();
+        drawing.place_cursor(row, column);
+        if (!best || drawing.bytes().size() < best->bytes().size()) best.emplace(std::move(drawing));
+    };
+    if (view.rows_known.none() || changed_rows >= rows_worth_a_clear) {
+        Drawing cleared(*this, view, wanted);
+        cleared.clear_with(commonest_blank(wanted));
+        consider(std::move(cleared));
+    }
+    if (view.rows_known.any()) {
+        consider(Drawing(*this, view, wanted));
+        const bool can_scroll = !capabilities_.scroll_forward.empty() && !capabilities_.scroll_region.empty();
+        if (changed_rows >= rows_worth_a_scroll && can_scroll)
+            if (const std::optional<Scroll> scroll = best_scroll(view, wanted)) {
+                Drawing scrolled(*this, view, wanted);
+                scrolled.scroll_up(scroll->top, scroll->bottom, scroll->count);
+                consider(std::move(scrolled));
+            }
+    }
+    view = best->view();
+    return std::move(best->bytes());
+}
+
+std::string Renderer::terminal_colours() const { return capabilities_.attributes_off + capabilities_.colours_off; }
+
+std::string Renderer::cursor_to_row(int row) const { return expanded(capabilities_.cursor_address, row - 1, 0); }
+
+}  // namespace abacora
