@@ -78,14 +78,19 @@ public:
         }
     }
 
-    // Scrolls rows top to bottom up by `count` rows; the rows brought in are
-    // drawn whole afterwards.
+    // Scrolls rows top to bottom up by `count` rows. The rows brought in
+    // are blanks in the pen's colours, which are made those of the region's
+    // last blank where erasing draws it; else they are drawn whole
+    // afterwards.
     void scroll_up(int top, int bottom, int count) {
         const bool whole = top == 1 && bottom == view_.terminal_rows;
         if (!whole) bytes_ += expanded(caps_.scroll_region, top - 1, bottom - 1);
         // Setting the region may move the cursor.
-        view_.row = view_.column = 0;
-        move_to(bottom, 1);
+        if (!whole) view_.row = view_.column = 0;
+        move_to_row(bottom);
+        const Cell& last = wanted_[at(bottom, screen_columns)];
+        const bool blanks_known = last.code == blank && renderer_.erases_as(renderer_.look_of(last));
+        if (blanks_known) set_pen(renderer_.look_of(last));
         bytes_ += repeated(caps_.scroll_forward, count);
         if (!whole) {
             bytes_ += expanded(caps_.scroll_region, 0, view_.terminal_rows - 1);
@@ -95,7 +100,10 @@ public:
             std::copy_n(&view_.cells[at(row + count, 1)], screen_columns, &view_.cells[at(row, 1)]);
             view_.rows_known[row - 1] = view_.rows_known[row + count - 1];
         }
-        for (int row = bottom - count + 1; row <= bottom; ++row) view_.rows_known[row - 1] = false;
+        for (int row = bottom - count + 1; row <= bottom; ++row) {
+            std::fill_n(&view_.cells[at(row, 1)], screen_columns, last);
+            view_.rows_known[row - 1] = blanks_known;
+        }
     }
 
     // Every row brought up to the wanted cells, top to bottom. A block of
@@ -252,6 +260,18 @@ private:
         bytes_ += *best;
         view_.row = row;
         view_.column = column;
+    }
+
+    // Onto `row`, in any column.
+    void move_to_row(int row) {
+        if (view_.row == row) return;
+        if (view_.row > 0 && view_.row < row && !caps_.cursor_down.empty() &&
+            row - view_.row <= most_repeated_steps) {
+            bytes_ += repeated(caps_.cursor_down, row - view_.row);
+            view_.row = row;
+            return;
+        }
+        move_to(row, 1);
     }
 
     static std::optional<std::string> then(const std::string& first, const std::optional<std::string>& second) {
@@ -416,6 +436,13 @@ std::string Renderer::render(TerminalView& view, const ScreenCells& wanted, int 
                 Drawing scrolled(*this, view, wanted);
                 scrolled.scroll_up(scroll->top, scroll->bottom, scroll->count);
                 consider(std::move(scrolled));
+                // The rows below scrolled too, where that spares setting a
+                // region.
+                if (scroll->top == 1 && view.terminal_rows == screen_rows && scroll->bottom < screen_rows) {
+                    Drawing whole(*this, view, wanted);
+                    whole.scroll_up(1, screen_rows, scroll->count);
+                    consider(std::move(whole));
+                }
             }
     }
     view = best->view();

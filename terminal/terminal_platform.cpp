@@ -108,9 +108,18 @@ void TerminalPlatform::close() {
     if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }
 
+// Right after a read that took all the terminal had, the next key to be
+// asked for has surely not come yet, and the terminal is not asked again
+// (a key costs a poll and a read, with the screen's write): the wait for
+// keys that follows sees it. Asked once more, it is.
 std::string TerminalPlatform::take_key() {
     if (end_signal::noted() != 0) return {};
-    if (!decoder_.has_key() && !input_lost_) take_input(now());
+    if (!decoder_.has_key() && !input_lost_) {
+        if (input_drained_)
+            input_drained_ = false;
+        else
+            take_input(now());
+    }
     return decoder_.take_key();
 }
 
@@ -157,7 +166,9 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 void TerminalPlatform::read_terminal() {
     const bool blind = typing_blind();
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    const std::size_t asked = blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room());
+    const ssize_t count = read(input_fd, bytes, asked);
+    input_drained_ = count > 0 && static_cast<std::size_t>(count) < asked;
     if (count > 0 && blind) {
         take_blind_keys({bytes, static_cast<std::size_t>(count)});
     } else if (count > 0) {
