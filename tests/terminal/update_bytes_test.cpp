@@ -2,7 +2,7 @@
 // terminal up for it, never the alternate screen; a digit typed at a prompt
 // in the usual colours is the digit itself, with no colours set before it
 // nor reset after it, on a terminal with 256 colours and on one with exactly
-// 16, where the usual colours are the ones the terminal is taken to be in.
+// 16.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,12 @@
 namespace abacora::testing {
 namespace {
 
-constexpr std::size_t most_bytes_of_a_digit = 2;
-constexpr std::size_t most_bytes_to_the_title = 300;
+// The sizes the screens are drawn in now; a change that makes them larger
+// makes these tests fail.
+constexpr std::size_t most_bytes_of_a_digit = 1;
+constexpr std::size_t most_bytes_to_the_title = 230;
 
-TEST(UpdateBytesTest, TheTitleComesInAtMost300BytesWithoutTheAlternateScreen) {
+TEST(UpdateBytesTest, TheTitleComesInAtMost230BytesWithoutTheAlternateScreen) {
     TemporaryDirectory directory;
     PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
     ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
@@ -25,7 +27,7 @@ TEST(UpdateBytesTest, TheTitleComesInAtMost300BytesWithoutTheAlternateScreen) {
     EXPECT_EQ(program.output().find("\x1b[?1049"), std::string::npos) << program.output();
 }
 
-TEST(UpdateBytesTest, ADigitTypedAtThePromptCostsAtMostTwoBytes) {
+TEST(UpdateBytesTest, ADigitTypedAtThePromptCostsOneByte) {
     TemporaryDirectory directory;
     PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
     ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
@@ -42,7 +44,7 @@ TEST(UpdateBytesTest, ADigitTypedAtThePromptCostsAtMostTwoBytes) {
 }
 
 // The digit typed after a digit, where the cursor already stands.
-TEST(UpdateBytesTest, ADigitOnATerminalWithExactlySixteenColoursCostsAtMostTwoBytes) {
+TEST(UpdateBytesTest, ADigitOnATerminalWithExactlySixteenColoursCostsOneByte) {
     const CompiledTerminfo sixteen_colours(sixteen_colour_source);
     ASSERT_TRUE(sixteen_colours.compiled()) << "tic could not compile the terminal with 16 colours";
     TemporaryDirectory directory;
