@@ -1,6 +1,7 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -39,10 +40,6 @@ std::string repeated(const std::string& step, int times) {
     std::string steps;
     for (int i = 0; i < times; ++i) steps += step;
     return steps;
-}
-
-void take_if_shorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
-    if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
 }
 
 bool row_changed(const TerminalView& view, const ScreenCells& wanted, int row) {
@@ -231,33 +228,38 @@ private:
         if (pen.bold && !now.bold) bytes_ += caps_.bold;
         if (pen.reverse && !now.reverse) bytes_ += caps_.reverse;
         if (pen.blink && !now.blink) bytes_ += caps_.blink;
-        if (pen.foreground >= 0 && pen.foreground != now.foreground) bytes_ += caps_.foreground[pen.foreground];
-        if (pen.background >= 0 && pen.background != now.background) bytes_ += caps_.background[pen.background];
+        if (pen.foreground >= 0 && pen.foreground != now.foreground) bytes_ += renderer_.foreground()(pen.foreground);
+        if (pen.background >= 0 && pen.background != now.background) bytes_ += renderer_.background()(pen.background);
         view_.pen = pen;
         view_.pen_known = true;
     }
 
+    // The shortest way there. The cursor's address is always one; a move
+    // relative to the cursor is only worked out while it may be shorter.
     void move_to(int row, int column) {
         if (view_.row == row && view_.column == column) return;
-        std::optional<std::string> best = expanded(caps_.cursor_address, row - 1, column - 1);
+        std::string best = expanded(caps_.cursor_address, row - 1, column - 1);
+        const auto consider = [&](const std::string& first, int from) {
+            if (first.size() >= best.size()) return;
+            if (std::optional<std::string> rest = across(from, column, best.size() - first.size()))
+                best = first + *rest;
+        };
         const bool row_known = view_.row > 0;
         const bool column_known = row_known && view_.column > 0;
-        if (row_known && row >= view_.row && !caps_.carriage_return.empty()) {
-            const std::string down = repeated(caps_.cursor_down, row - view_.row);
-            if (row == view_.row || !caps_.cursor_down.empty())
-                take_if_shorter(best, then(caps_.carriage_return + down, across(1, column)));
+        if (column_known && row == view_.row) {
+            if (std::optional<std::string> text = written_through(row, column); text && text->size() < best.size())
+                best = *text;
+            consider("", view_.column);
         }
-        if (column_known) {
-            if (row == view_.row) {
-                take_if_shorter(best, written_through(row, column));
-                take_if_shorter(best, across(view_.column, column));
-            }
-            if (row > view_.row && !caps_.cursor_down.empty())
-                take_if_shorter(best, then(repeated(caps_.cursor_down, row - view_.row), across(view_.column, column)));
-            if (row != view_.row && !caps_.row_address.empty())
-                take_if_shorter(best, then(expanded(caps_.row_address, row - 1), across(view_.column, column)));
-        }
-        bytes_ += *best;
+        if (row_known && row >= view_.row && !caps_.carriage_return.empty() &&
+            (row == view_.row || !caps_.cursor_down.empty()))
+            consider(caps_.carriage_return + repeated(caps_.cursor_down, row - view_.row), 1);
+        if (column_known && row > view_.row && !caps_.cursor_down.empty())
+            consider(repeated(caps_.cursor_down, row - view_.row), view_.column);
+        if (column_known && row != view_.row && !renderer_.row_address().empty() &&
+            renderer_.row_address().shortest() < best.size())
+            consider(renderer_.row_address()(row - 1), view_.column);
+        bytes_ += best;
         view_.row = row;
         view_.column = column;
     }
@@ -272,11 +274,6 @@ private:
             return;
         }
         move_to(row, 1);
-    }
-
-    static std::optional<std::string> then(const std::string& first, const std::optional<std::string>& second) {
-        if (!second) return std::nullopt;
-        return first + *second;
     }
 
     // The cells between the cursor and `column` drawn again as they are: a
@@ -294,21 +291,30 @@ private:
         return text;
     }
 
-    // The shortest move along a row, from one column to another; none when
-    // the terminal has no way but the cursor's address.
-    std::optional<std::string> across(int from, int to) const {
-        if (from == to) return std::string{};
+    // The shortest move along a row, from one column to another, if one is
+    // shorter than `limit`.
+    std::optional<std::string> across(int from, int to, std::size_t limit) const {
         std::optional<std::string> best;
-        if (!caps_.column_address.empty()) take_if_shorter(best, expanded(caps_.column_address, to - 1));
-        if (to > from) {
-            if (!caps_.parm_right.empty()) take_if_shorter(best, expanded(caps_.parm_right, to - from));
-            if (!caps_.cursor_right.empty() && to - from <= most_repeated_steps)
-                take_if_shorter(best, repeated(caps_.cursor_right, to - from));
-        } else {
-            if (!caps_.cursor_left.empty() && from - to <= most_repeated_steps)
-                take_if_shorter(best, repeated(caps_.cursor_left, from - to));
-            if (!caps_.carriage_return.empty()) take_if_shorter(best, then(caps_.carriage_return, across(1, to)));
+        const auto take = [&](std::string move) {
+            if (move.size() < limit) {
+                limit = move.size();
+                best = std::move(move);
+            }
+        };
+        if (from == to) {
+            take("");
+            return best;
         }
+        const int steps = std::abs(to - from);
+        const std::string& step = to > from ? caps_.cursor_right : caps_.cursor_left;
+        if (!step.empty() && steps <= most_repeated_steps) take(repeated(step, steps));
+        const Expansions& column_address = renderer_.column_address();
+        if (!column_address.empty() && column_address.shortest() < limit) take(column_address(to - 1));
+        const Expansions& parm_right = renderer_.parm_right();
+        if (to > from && !parm_right.empty() && parm_right.shortest() < limit) take(parm_right(to - from));
+        if (to < from && !caps_.carriage_return.empty() && caps_.carriage_return.size() < limit)
+            if (std::optional<std::string> rest = across(1, to, limit - caps_.carriage_return.size()))
+                take(caps_.carriage_return + *rest);
         return best;
     }
 
@@ -353,6 +359,32 @@ std::optional<Scroll> best_scroll(const TerminalView& view, const ScreenCells& w
     return best;
 }
 
+// The fewest bytes a parameterised string can expand to: its plain
+// characters and a digit for each number, unless it chooses between texts.
+std::size_t shortest_expansion(const std::string& pattern) {
+    if (pattern.find("%?") != std::string::npos) return 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            ++bytes;
+            continue;
+        }
+        if (++i >= pattern.size()) break;
+        const char code = pattern[i];
+        if (code == '%' || code == 'd' || code == 'c') {
+            ++bytes;
+        } else if (code == 'p' || code == 'P' || code == 'g') {
+            ++i;
+        } else if (code == '{') {
+            i = pattern.find('}', i);
+            if (i == std::string::npos) break;
+        } else if (code == '\'') {
+            i += 2;
+        }
+    }
+    return bytes;
+}
+
 // The attribute of most blank cells, the one to clear with.
 std::uint8_t commonest_blank(const ScreenCells& wanted) {
     std::array<int, 256> counts{};
@@ -363,16 +395,46 @@ std::uint8_t commonest_blank(const ScreenCells& wanted) {
 
 }  // namespace
 
-Renderer::Renderer(TerminalCapabilities capabilities, bool colours)
-    : capabilities_(std::move(capabilities)), colours_(colours && capabilities_.colours >= least_colours) {
-    for (int attribute = 0; attribute < 256; ++attribute) {
-        const auto byte = static_cast<std::uint8_t>(attribute);
-        looks_[attribute] = colours_ ? colour_look(byte) : plain_look(byte);
-        blank_looks_[attribute] = looks_[attribute];
-        blank_looks_[attribute].bold = false;
-        blank_looks_[attribute].blink = false;
-        glyphs_[attribute] = utf8_of(glyph_of(byte));
+Expansions::Expansions(std::string pattern, int parameters)
+    : pattern_(std::move(pattern)), shortest_(shortest_expansion(pattern_)), values_(static_cast<std::size_t>(parameters)),
+      known_(static_cast<std::size_t>(parameters)) {}
+
+const std::string& Expansions::operator()(int parameter) const {
+    const auto at = static_cast<std::size_t>(parameter);
+    if (!known_[at]) {
+        values_[at] = expanded(pattern_, parameter);
+        known_[at] = true;
     }
+    return values_[at];
+}
+
+Renderer::Renderer(TerminalCapabilities capabilities, bool colours)
+    : capabilities_(std::move(capabilities)),
+      colours_(colours && capabilities_.colours >= least_colours),
+      column_address_(capabilities_.column_address, screen_columns),
+      row_address_(capabilities_.row_address, screen_rows),
+      parm_right_(capabilities_.parm_right, screen_columns),
+      foreground_(capabilities_.foreground, colours_with_bright),
+      background_(capabilities_.background, least_colours) {}
+
+const Pen& Renderer::look_of(const Cell& cell) const {
+    if (!looks_made_[cell.attribute]) make_looks(cell.attribute);
+    return cell.code == blank ? blank_looks_[cell.attribute] : looks_[cell.attribute];
+}
+
+void Renderer::make_looks(std::uint8_t attribute) const {
+    looks_[attribute] = colours_ ? colour_look(attribute) : plain_look(attribute);
+    blank_looks_[attribute] = looks_[attribute];
+    blank_looks_[attribute].bold = false;
+    blank_looks_[attribute].blink = false;
+    looks_made_[attribute] = true;
+}
+
+const std::string& Renderer::glyph_of_code(std::uint8_t code) const {
+    std::string& glyph = glyphs_[code];
+    // Every glyph is at least one byte, so an empty one is not made yet.
+    if (glyph.empty()) glyph = utf8_of(glyph_of(code));
+    return glyph;
 }
 
 // Bright foregrounds are the terminal's colours 8 to 15 where it has them,
@@ -402,11 +464,11 @@ Pen Renderer::plain_look(std::uint8_t attribute) {
 }
 
 bool Renderer::shows_in(const Cell& cell, const Pen& pen) const {
-    if (cell.code != blank) return looks_[cell.attribute] == pen;
+    if (cell.code != blank) return look_of(cell) == pen;
     Pen plain = pen;
     plain.bold = false;
     plain.blink = false;
-    return plain == blank_looks_[cell.attribute];
+    return plain == look_of(cell);
 }
 
 bool Renderer::erases_as(const Pen& pen) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "terminal/terminal_capabilities.h"
@@ -50,6 +51,25 @@ struct TerminalView {
     }
 };
 
+// A parameterised string expanded once for each parameter, when it is
+// first wanted: the same moves and colours come again and again, and each
+// expansion costs more than the rest of a cell's drawing.
+class Expansions {
+public:
+    Expansions(std::string pattern, int parameters);
+    bool empty() const { return pattern_.empty(); }
+    const std::string& operator()(int parameter) const;
+    // No expansion is shorter: a move that cannot beat another with it is
+    // not expanded at all.
+    std::size_t shortest() const { return shortest_; }
+
+private:
+    std::string pattern_;
+    std::size_t shortest_;
+    mutable std::vector<std::string> values_;
+    mutable std::vector<bool> known_;
+};
+
 class Renderer {
 public:
     // Draws in colours when `colours` and the terminal has at least 8,
@@ -71,10 +91,15 @@ public:
 
     // How a cell shows: its attribute's look, without bold and blink for a
     // blank, on which they show nothing (so that erasing can draw it).
-    const Pen& look_of(const Cell& cell) const {
-        return cell.code == ' ' ? blank_looks_[cell.attribute] : looks_[cell.attribute];
-    }
-    const std::string& glyph_of_code(std::uint8_t code) const { return glyphs_[code]; }
+    const Pen& look_of(const Cell& cell) const;
+    const std::string& glyph_of_code(std::uint8_t code) const;
+    // hpa, vpa and cuf for the screen's columns and rows; setaf and setab
+    // for the terminal's colours 0 to 15 and 0 to 7.
+    const Expansions& column_address() const { return column_address_; }
+    const Expansions& row_address() const { return row_address_; }
+    const Expansions& parm_right() const { return parm_right_; }
+    const Expansions& foreground() const { return foreground_; }
+    const Expansions& background() const { return background_; }
     // Whether the cell shows as it should when written in this pen: on a
     // blank, bold and blink show nothing.
     bool shows_in(const Cell& cell, const Pen& pen) const;
@@ -84,13 +109,22 @@ public:
 private:
     Pen colour_look(std::uint8_t attribute) const;
     static Pen plain_look(std::uint8_t attribute);
+    void make_looks(std::uint8_t attribute) const;
 
     TerminalCapabilities capabilities_;
     bool colours_;
-    std::array<Pen, 256> looks_{};
-    std::array<Pen, 256> blank_looks_{};
-    // Each code's glyph in UTF-8.
-    std::array<std::string, 256> glyphs_{};
+    // Each attribute's looks, made when it is first drawn: a screen uses a
+    // handful of the 256.
+    mutable std::array<Pen, 256> looks_{};
+    mutable std::array<Pen, 256> blank_looks_{};
+    mutable std::bitset<256> looks_made_{};
+    Expansions column_address_;
+    Expansions row_address_;
+    Expansions parm_right_;
+    Expansions foreground_;
+    Expansions background_;
+    // Each code's glyph in UTF-8, made when it is first drawn.
+    mutable std::array<std::string, 256> glyphs_{};
 };
 
 }  // namespace abacora

@@ -81,14 +81,15 @@ void ScreenOutput::send_until(Clock::time_point deadline) {
 // `never` when it has gone (a terminal hung up, a write error): what is left
 // can never be shown.
 ScreenOutput::Written ScreenOutput::write_once() {
+    full_ = false;
     if (pending_.empty()) return Written::all;
     const ssize_t count = write(fd_, pending_.data(), pending_.size());
-    if (count > 0) {
-        pending_.erase(0, static_cast<std::size_t>(count));
-        return pending_.empty() ? Written::all : Written::some;
-    }
+    if (count > 0) pending_.erase(0, static_cast<std::size_t>(count));
+    full_ = !pending_.empty();
+    if (count > 0) return pending_.empty() ? Written::all : Written::some;
     if (count < 0 && (errno == EAGAIN || errno == EINTR)) return Written::none;
     pending_.clear();
+    full_ = false;
     return Written::never;
 }
 

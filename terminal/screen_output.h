@@ -40,6 +40,9 @@ public:
     void add(std::string_view bytes);
     // True while bytes wait for the output to take them.
     bool waiting() const { return !pending_.empty(); }
+    // True while the output took less than it was given at the last write:
+    // it has no room for more now.
+    bool full() const { return full_; }
     // One write of what waits; what the output does not take waits on.
     void send();
     // Sends what the output takes until `deadline`, and keeps the rest: for
@@ -55,6 +58,7 @@ private:
     bool shared_;
     int shared_flags_;
     std::string pending_;
+    bool full_ = false;
 };
 
 }  // namespace abacora

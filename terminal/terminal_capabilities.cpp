@@ -6,9 +6,6 @@ namespace abacora {
 
 namespace {
 
-// The terminal's colours 0 to 7 are the PC's dark ones; setab takes no more.
-constexpr int dark_colours = 8;
-
 // What terminfo holds, reached through the functions at the end of this
 // file: term.h makes a macro of every capability's long name, the names of
 // the fields here.
@@ -46,7 +43,6 @@ std::optional<TerminalCapabilities> capabilities_of(const char* type) {
     c.cursor_left = string_of("cub1");
     c.cursor_down = string_of("cud1");
     c.carriage_return = string_of("cr");
-    c.cursor_home = string_of("home");
     c.clear_screen = string_of("clear");
     c.clear_to_line_end = string_of("el");
     c.clear_to_screen_end = string_of("ed");
@@ -57,16 +53,12 @@ std::optional<TerminalCapabilities> capabilities_of(const char* type) {
     c.bold = string_of("bold");
     c.reverse = string_of("rev");
     c.blink = string_of("blink");
-    c.cursor_hidden = string_of("civis");
     c.cursor_shown = string_of("cnorm");
     c.bell = string_of("bel");
-    const std::string foreground = string_of("setaf");
-    const std::string background = string_of("setab");
+    c.foreground = string_of("setaf");
+    c.background = string_of("setab");
     const int colours = number_of("colors");
-    c.colours = !foreground.empty() && !background.empty() && colours > 0 ? colours : 0;
-    for (int n = 0; n < static_cast<int>(c.foreground.size()) && n < c.colours; ++n)
-        c.foreground[n] = expanded(foreground, n);
-    for (int n = 0; n < dark_colours && n < c.colours; ++n) c.background[n] = expanded(background, n);
+    c.colours = !c.foreground.empty() && !c.background.empty() && colours > 0 ? colours : 0;
     c.erases_in_background = flag_of("bce");
     c.wraps_late = flag_of("xenl");
     // The strings are copies: the entry's memory goes back at once.

@@ -4,7 +4,6 @@
 // (a terminal on a pty or a network needs none), and the facts that decide
 // how it erases and wraps.
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -20,7 +19,6 @@ struct TerminalCapabilities {
     std::string cursor_left;     // cub1
     std::string cursor_down;     // cud1
     std::string carriage_return; // cr
-    std::string cursor_home;     // home
     // Erasing and scrolling.
     std::string clear_screen;          // clear
     std::string clear_to_line_end;     // el
@@ -33,14 +31,11 @@ struct TerminalCapabilities {
     std::string bold;
     std::string reverse;         // rev
     std::string blink;
-    std::string cursor_hidden;   // civis
     std::string cursor_shown;    // cnorm
     std::string bell;            // bel
-    // setaf and setab expanded for the colours the screen uses (the
-    // terminal's numbers 0 to 15 and 0 to 7); empty beyond `colours`.
-    std::array<std::string, 16> foreground{};
-    std::array<std::string, 8> background{};
-    int colours = 0;                    // colors; 0 when it has none
+    std::string foreground;      // setaf
+    std::string background;      // setab
+    int colours = 0;             // colors; 0 when it cannot set both
     bool erases_in_background = false;  // bce
     bool wraps_late = false;            // xenl: after the last column, the wrap waits
 };

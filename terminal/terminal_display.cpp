@@ -58,9 +58,7 @@ ScreenOutput::Clock::time_point after_last_send_wait() { return ScreenOutput::Cl
 
 TerminalDisplay::TerminalDisplay(TerminalCapabilities capabilities, bool colours, int terminal,
                                  std::unique_ptr<ScreenOutput> output)
-    : renderer_(std::move(capabilities), colours), terminal_(terminal), output_(std::move(output)) {
-    wanted_.fill(Cell{' ', usual_attribute});
-}
+    : renderer_(std::move(capabilities), colours), terminal_(terminal), output_(std::move(output)) {}
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::open(TerminalCapabilities capabilities, int terminal, int out,
                                                         bool colours_wanted) {
@@ -157,10 +155,10 @@ void TerminalDisplay::take_size() {
         draw();
 }
 
-// The newest screen, unless the terminal is still taking the last one or
-// shows the notice.
+// The newest screen, unless the terminal has no room for it yet or shows
+// the notice.
 void TerminalDisplay::draw() {
-    if (!size_known_ || too_small_ || output_->waiting()) return;
+    if (!size_known_ || too_small_ || output_->full()) return;
     output_->add(renderer_.render(view_, wanted_, cursor_row_, cursor_column_));
 }
 

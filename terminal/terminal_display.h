@@ -90,7 +90,7 @@ private:
     std::optional<termios> program_modes_;
     // What the terminal will show once it has taken the bytes sent.
     TerminalView view_;
-    // The newest screen given.
+    // The newest screen given; blanks until the first.
     ScreenCells wanted_{};
     int cursor_row_ = 1;
     int cursor_column_ = 1;
