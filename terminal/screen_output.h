@@ -43,6 +43,12 @@ public:
     // True while the output took less than it was given at the last write:
     // it has no room for more now.
     bool full() const { return full_; }
+    // True while a terminal line slower than a pseudo-terminal's (a serial
+    // line set to 9600 baud) is still sending what it was given, which the
+    // kernel would otherwise queue by the kilobyte.
+    bool line_busy() const;
+    // When a slow line will have sent what it was given.
+    Clock::time_point line_free_at() const { return line_free_at_; }
     // One write of what waits; what the output does not take waits on.
     void send();
     // Sends what the output takes until `deadline`, and keeps the rest: for
@@ -50,7 +56,7 @@ public:
     void send_until(Clock::time_point deadline);
 
 private:
-    ScreenOutput(int fd, bool shared, int shared_flags);
+    ScreenOutput(int fd, bool shared, int shared_flags, double line_bytes_per_second);
     enum class Written { all, some, none, never };
     Written write_once();
 
@@ -59,6 +65,10 @@ private:
     int shared_flags_;
     std::string pending_;
     bool full_ = false;
+    // A slow line's speed, 0 for any other output, and when it will have
+    // sent the bytes written so far.
+    double line_bytes_per_second_;
+    Clock::time_point line_free_at_{};
 };
 
 }  // namespace abacora

@@ -79,7 +79,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(TerminalCapabilities capa
 TerminalDisplay::~TerminalDisplay() {
     const auto deadline = after_last_send_wait();
     output_->send_until(deadline);
-    draw();
+    draw_unless_full();
     leave_for_the_shell();
     if (grown_) output_->add(resize_request(size_before_));
     output_->send_until(deadline);
@@ -158,8 +158,22 @@ void TerminalDisplay::take_size() {
 // The newest screen, unless the terminal has no room for it yet or shows
 // the notice.
 void TerminalDisplay::draw() {
-    if (!size_known_ || too_small_ || output_->full()) return;
+    if (output_->line_busy())
+        held_ = true;
+    else
+        draw_unless_full();
+}
+
+// At the end the last screen goes even to a slow line that is still busy.
+void TerminalDisplay::draw_unless_full() {
+    held_ = output_->full();
+    if (!size_known_ || too_small_ || held_) return;
     output_->add(renderer_.render(view_, wanted_, cursor_row_, cursor_column_));
+}
+
+std::optional<ScreenOutput::Clock::time_point> TerminalDisplay::room_at() const {
+    if (!held_ || output_->waiting()) return std::nullopt;
+    return output_->line_free_at();
 }
 
 void TerminalDisplay::draw_notice() {

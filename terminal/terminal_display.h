@@ -44,6 +44,9 @@ public:
     // The descriptor to poll for room while bytes wait for the terminal, -1
     // while none wait.
     int waiting_output() const { return output_->waiting() ? output_->fd() : -1; }
+    // When a slow line will have room for a screen that waits for it; none
+    // while no screen waits so.
+    std::optional<ScreenOutput::Clock::time_point> room_at() const;
     // The terminal has room again: what waited, then the newest screen.
     void send_more();
     // Reads the terminal's size again after it changed: the notice below
@@ -76,6 +79,7 @@ private:
     void ask_to_hold_screen();
     void take_size();
     void draw();
+    void draw_unless_full();
     void draw_notice();
     void leave_for_the_shell();
     std::string cursor_below() const;
@@ -94,6 +98,8 @@ private:
     ScreenCells wanted_{};
     int cursor_row_ = 1;
     int cursor_column_ = 1;
+    // The newest screen is not drawn yet, as the terminal had no room.
+    bool held_ = false;
     // Until the first screen or a change of size, nothing is drawn.
     bool size_known_ = false;
     bool too_small_ = false;

@@ -149,12 +149,18 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
         {terminal_signals::wake_fd(), POLLIN, 0},
         {display_ ? display_->waiting_output() : -1, POLLOUT, 0},
     };
-    const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
+    int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
+    const auto room = display_ ? display_->room_at() : std::nullopt;
+    if (room) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*room - ScreenOutput::Clock::now()).count();
+        const int until_room = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+        timeout = timeout < 0 ? until_room : std::min(timeout, until_room);
+    }
     if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
-    if (watched[2].revents != 0) display_->send_more();
+    if (watched[2].revents != 0 || (room && ScreenOutput::Clock::now() >= *room)) display_->send_more();
     if (watched[1].revents != 0) take_signals();
     if (watched[0].revents & POLLIN)
         read_terminal();
