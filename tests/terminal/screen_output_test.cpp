@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <termios.h>
+#include <utility>
 
 namespace abacora {
 namespace {
@@ -30,13 +32,26 @@ std::string drain(int fd) {
     return bytes;
 }
 
+// A pseudo-terminal: its master and its slave, as the shell shares it.
+struct Pty {
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~Pty() {
+        close(slave);
+        close(master);
+    }
+    int master = -1;
+    int slave = -1;
+};
+
 TEST(ScreenOutputTest, OnATerminalWritesThroughItsOwnOpenAndLeavesTheSharedFlags) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int shared = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(shared, 0);
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const int master = pty.master;
+    const int shared = pty.slave;
     const int flags_before = fcntl(shared, F_GETFL);
     {
         const auto output = ScreenOutput::open(shared);
@@ -51,8 +66,28 @@ TEST(ScreenOutputTest, OnATerminalWritesThroughItsOwnOpenAndLeavesTheSharedFlags
     }
     EXPECT_EQ(fcntl(shared, F_GETFL), flags_before);
     EXPECT_EQ(drain(master), "screen");
-    close(shared);
-    close(master);
+}
+
+// A second's worth of bytes keeps a 9600 baud line busy, so that the next
+// screen waits rather than queue behind it; a pseudo-terminal's own speed
+// never holds a screen back.
+TEST(ScreenOutputTest, ALineSetToASlowSpeedIsBusyWhileItSendsWhatItWasGiven) {
+    for (const auto& [speed, busy] : {std::pair{B9600, true}, std::pair{B38400, false}}) {
+        SCOPED_TRACE(busy ? "9600 baud" : "38400 baud");
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        termios modes{};
+        ASSERT_EQ(tcgetattr(pty.slave, &modes), 0);
+        ASSERT_EQ(cfsetospeed(&modes, speed), 0);
+        ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &modes), 0);
+        const auto output = ScreenOutput::open(pty.slave);
+        ASSERT_NE(output, nullptr);
+        EXPECT_FALSE(output->line_busy());
+        output->add(pattern(960));
+        output->send();
+        EXPECT_FALSE(output->waiting());
+        EXPECT_EQ(output->line_busy(), busy);
+    }
 }
 
 TEST(ScreenOutputTest, IntoAFullPipeKeepsWhatWaitsInOrderAndGivesTheFlagsBack) {
