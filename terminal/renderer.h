@@ -87,7 +87,6 @@ public:
     std::string cursor_to_row(int row) const;
 
     const TerminalCapabilities& capabilities() const { return capabilities_; }
-    bool draws_in_colours() const { return colours_; }
 
     // How a cell shows: its attribute's look, without bold and blink for a
     // blank, on which they show nothing (so that erasing can draw it).
