@@ -234,21 +234,22 @@ private:
         view_.pen_known = true;
     }
 
-    // The shortest way there. The cursor's address is always one; a move
-    // relative to the cursor is only worked out while it may be shorter.
+    // The shortest way there. The cursor's address is always one; it and
+    // the moves relative to the cursor that take parameters are only worked
+    // out while they may be shorter than the best found so far.
     void move_to(int row, int column) {
         if (view_.row == row && view_.column == column) return;
-        std::string best = expanded(caps_.cursor_address, row - 1, column - 1);
+        std::optional<std::string> best;
+        const auto limit = [&] { return best ? best->size() : std::string::npos; };
         const auto consider = [&](const std::string& first, int from) {
-            if (first.size() >= best.size()) return;
-            if (std::optional<std::string> rest = across(from, column, best.size() - first.size()))
+            if (first.size() >= limit()) return;
+            if (std::optional<std::string> rest = across(from, column, limit() - first.size()))
                 best = first + *rest;
         };
         const bool row_known = view_.row > 0;
         const bool column_known = row_known && view_.column > 0;
         if (column_known && row == view_.row) {
-            if (std::optional<std::string> text = written_through(row, column); text && text->size() < best.size())
-                best = *text;
+            best = written_through(row, column);
             consider("", view_.column);
         }
         if (row_known && row >= view_.row && !caps_.carriage_return.empty() &&
@@ -256,10 +257,14 @@ private:
             consider(caps_.carriage_return + repeated(caps_.cursor_down, row - view_.row), 1);
         if (column_known && row > view_.row && !caps_.cursor_down.empty())
             consider(repeated(caps_.cursor_down, row - view_.row), view_.column);
+        if (renderer_.shortest_cursor_address() < limit()) {
+            std::string address = expanded(caps_.cursor_address, row - 1, column - 1);
+            if (address.size() < limit()) best = std::move(address);
+        }
         if (column_known && row != view_.row && !renderer_.row_address().empty() &&
-            renderer_.row_address().shortest() < best.size())
+            renderer_.row_address().shortest() < limit())
             consider(renderer_.row_address()(row - 1), view_.column);
-        bytes_ += best;
+        bytes_ += *best;
         view_.row = row;
         view_.column = column;
     }
@@ -415,7 +420,8 @@ Renderer::Renderer(TerminalCapabilities capabilities, bool colours)
       row_address_(capabilities_.row_address, screen_rows),
       parm_right_(capabilities_.parm_right, screen_columns),
       foreground_(capabilities_.foreground, colours_with_bright),
-      background_(capabilities_.background, least_colours) {}
+      background_(capabilities_.background, least_colours),
+      shortest_cursor_address_(shortest_expansion(capabilities_.cursor_address)) {}
 
 const Pen& Renderer::look_of(const Cell& cell) const {
     if (!looks_made_[cell.attribute]) make_looks(cell.attribute);

@@ -99,6 +99,7 @@ public:
     const Expansions& parm_right() const { return parm_right_; }
     const Expansions& foreground() const { return foreground_; }
     const Expansions& background() const { return background_; }
+    std::size_t shortest_cursor_address() const { return shortest_cursor_address_; }
     // Whether the cell shows as it should when written in this pen: on a
     // blank, bold and blink show nothing.
     bool shows_in(const Cell& cell, const Pen& pen) const;
@@ -122,6 +123,7 @@ private:
     Expansions parm_right_;
     Expansions foreground_;
     Expansions background_;
+    std::size_t shortest_cursor_address_;
     // Each code's glyph in UTF-8, made when it is first drawn.
     mutable std::array<std::string, 256> glyphs_{};
 };
