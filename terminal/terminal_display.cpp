@@ -207,10 +207,8 @@ bool TerminalDisplay::cursor_row_is_empty() const {
 
 void TerminalDisplay::add_to_output(std::string_view bytes) { output_->add(bytes); }
 
-void TerminalDisplay::bell() {
-    output_->add(renderer_.capabilities().bell);
-    output_->send();
-}
+// The bell goes with the next update, which comes before any wait.
+void TerminalDisplay::bell() { output_->add(renderer_.capabilities().bell); }
 
 // A crash cannot tell whether the terminal took the size asked; one that
 // did not has the old size still, and asking for it changes nothing.
