@@ -108,10 +108,10 @@ void TerminalPlatform::close() {
     if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }
 
-// Right after a read that took all the terminal had, the next key to be
-// asked for has surely not come yet, and the terminal is not asked again
-// (a key costs a poll and a read, with the screen's write): the wait for
-// keys that follows sees it. Asked once more, it is.
+// Right after a read that took all the terminal had, a key typed since has
+// had microseconds to come, and the terminal is not asked again (a key then
+// costs a poll and a read, with the screen's write): the wait for keys that
+// follows sees such a key at once. Asked once more, the terminal is.
 std::string TerminalPlatform::take_key() {
     if (end_signal::noted() != 0) return {};
     if (!decoder_.has_key() && !input_lost_) {
