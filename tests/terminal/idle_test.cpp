@@ -1,6 +1,7 @@
 // The program waiting for a key uses no processor time, also after the
-// wake-ups that a resize and a print command's end bring: each must be taken
-// from the wake pipe, or every later wait returns at once and spins a core.
+// wake-ups that a resize, a stop and a print command's end bring: each must
+// be taken from the wake pipe, or every later wait returns at once and
+// spins a core.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,17 @@ TEST_F(IdleTest, NoProcessorTimeAfterAResize) {
     program->forget_output();
     program->resize(30, 100);
     ASSERT_TRUE(program->read_until(title_line)) << "not drawn again after the resize";
+    EXPECT_LE(processor_time_while_idle(program->pid()), watched_seconds * most_processor_share);
+}
+
+// The stop's wake-up, and the continue's redraw.
+TEST_F(IdleTest, NoProcessorTimeAfterAStopAndContinue) {
+    auto program = start();
+    program->send_signal(SIGTSTP);
+    ASSERT_TRUE(within(5, [&] { return status_of(program->pid()) && status_of(program->pid())->state == 'T'; }));
+    program->forget_output();
+    program->send_signal(SIGCONT);
+    ASSERT_TRUE(program->read_until(title_line)) << "not drawn again after the continue";
     EXPECT_LE(processor_time_while_idle(program->pid()), watched_seconds * most_processor_share);
 }
 

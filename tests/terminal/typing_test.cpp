@@ -43,14 +43,23 @@ std::string pasted_keys() {
     return keys;
 }
 
-TEST(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
+// The bank tool with one entry, at the save's question for the file name:
+// the file name typed next is followed by a pause of a second.
+class Typing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
+        program.type("3");
+        ASSERT_TRUE(program.read_until("7 = Abort or Restart")) << program.output();
+        program.type("1\r101\r10\r/\r3\r");
+        ASSERT_TRUE(program.read_until("JUST ENTER /")) << program.output();
+    }
+
     TemporaryDirectory directory;
-    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
-    ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
-    program.type("3");
-    ASSERT_TRUE(program.read_until("7 = Abort or Restart")) << program.output();
-    program.type("1\r101\r10\r/\r3\r");
-    ASSERT_TRUE(program.read_until("JUST ENTER /")) << program.output();
+    PtyProcess program{ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path()};
+};
+
+TEST_F(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
     const auto before = peak_memory_kb(program.pid());
     ASSERT_TRUE(before);
 
@@ -71,7 +80,7 @@ TEST(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
 // 7. The first few are taken on their own, so that the program's reads of
 // the rest do not end where its keys fill up: a read of more than the room
 // left then drops the 7.
-TEST(Typing, TheKeyAfterAFullKeyboardBufferIsKept) {
+TEST_F(Typing, TheKeyAfterAFullKeyboardBufferIsKept) {
     constexpr std::size_t first_keys = 100;
     const std::string erased_key = "x\x7f";  // a key and Backspace
     std::string keys;
@@ -79,13 +88,6 @@ TEST(Typing, TheKeyAfterAFullKeyboardBufferIsKept) {
     keys.resize(KeyDecoder::most_keys_waiting);
     keys += '7';
 
-    TemporaryDirectory directory;
-    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
-    ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
-    program.type("3");
-    ASSERT_TRUE(program.read_until("7 = Abort or Restart")) << program.output();
-    program.type("1\r101\r10\r/\r3\r");
-    ASSERT_TRUE(program.read_until("JUST ENTER /")) << program.output();
     program.type("JUNE\r");
     ASSERT_TRUE(program.read_until("NOW SAVED TO DISC.")) << program.output();
 
