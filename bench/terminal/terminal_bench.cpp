@@ -282,7 +282,9 @@ BENCHMARK(BM_ProgramSystemCallsFor40Keys)->Unit(benchmark::kMillisecond)->Iterat
 // 100 figures of 5 typed 10 ms apart at the recall adder, on a terminal
 // that takes 960 bytes a second (9600 baud): the seconds from the last key
 // until the terminal, an emulator fed what the link has taken, shows the
-// final screen cell for cell, and the bytes the program sent meanwhile.
+// final screen cell for cell, and the bytes the program sent meanwhile. With
+// the argument 1 the line also says it runs at 9600 baud, as a serial line
+// does; with 0 it keeps a pseudo-terminal's own speed.
 void BM_FiguresTypedAt9600Baud(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int count = 100;
@@ -294,7 +296,9 @@ void BM_FiguresTypedAt9600Baud(benchmark::State& state) {
     const Screen last = screen_after("1" + figures(count, "5"));
     for (auto _ : state) {
         testing::TemporaryDirectory directory;
-        testing::PtyProcess process(ABACORA_BINARY, {}, screen_rows, screen_columns, bench_term, directory.path());
+        const std::string line_speed = state.range(0) == 1 ? "stty 9600; " : "";
+        testing::PtyProcess process("/bin/sh", {"-c", line_speed + "exec '" + ABACORA_BINARY + "'"}, screen_rows,
+                                    screen_columns, bench_term, directory.path());
         testing::VtermScreen terminal(screen_rows, screen_columns);
         std::size_t fed = 0;
         const auto feed = [&] {
@@ -321,12 +325,12 @@ void BM_FiguresTypedAt9600Baud(benchmark::State& state) {
             taken += static_cast<double>(process.read_at_most(static_cast<std::size_t>(due - taken)));
         };
         for (int figure = 0; figure < count; ++figure) {
-            process.type("5\r");
             const auto next = Clock::now() + between_figures;
-            while (Clock::now() < next) {
+            while (figure > 0 && Clock::now() < next) {
                 drain();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+            process.type("5\r");
         }
         const auto last_key = Clock::now();
         double seconds = -1;
@@ -340,9 +344,18 @@ void BM_FiguresTypedAt9600Baud(benchmark::State& state) {
         state.counters["bytes"] = static_cast<double>(process.output().size() - before);
     }
 }
-BENCHMARK(BM_FiguresTypedAt9600Baud)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FiguresTypedAt9600Baud)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // ---- Start-up and idling -------------------------------------------------
+
+// The program and its two yardsticks, by the names their counters begin
+// with.
+struct Measured {
+    const char* name;
+    const char* binary;
+};
+constexpr Measured program_and_yardsticks[] = {
+    {"program", ABACORA_BINARY}, {"bare", BARE_NCURSES_BINARY}, {"floor", TERMINFO_FLOOR_BINARY}};
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -419,11 +432,9 @@ void BM_InstructionsToTheTitleAndOut(benchmark::State& state) {
         return;
     }
     testing::TemporaryDirectory directory;
-    for (auto _ : state) {
-        state.counters["program_M"] = instructions_to_the_title(ABACORA_BINARY, directory.path());
-        state.counters["bare_M"] = instructions_to_the_title(BARE_NCURSES_BINARY, directory.path());
-        state.counters["floor_M"] = instructions_to_the_title(TERMINFO_FLOOR_BINARY, directory.path());
-    }
+    for (auto _ : state)
+        for (const auto& [name, binary] : program_and_yardsticks)
+            state.counters[std::string(name) + "_M"] = instructions_to_the_title(binary, directory.path());
 }
 BENCHMARK(BM_InstructionsToTheTitleAndOut)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -443,11 +454,9 @@ double peak_memory_at_first_screen(const char* program, const std::string& direc
 
 void BM_PeakMemoryAtTheMainMenu(benchmark::State& state) {
     testing::TemporaryDirectory directory;
-    for (auto _ : state) {
-        state.counters["program_kB"] = peak_memory_at_first_screen(ABACORA_BINARY, directory.path());
-        state.counters["bare_kB"] = peak_memory_at_first_screen(BARE_NCURSES_BINARY, directory.path());
-        state.counters["floor_kB"] = peak_memory_at_first_screen(TERMINFO_FLOOR_BINARY, directory.path());
-    }
+    for (auto _ : state)
+        for (const auto& [name, binary] : program_and_yardsticks)
+            state.counters[std::string(name) + "_kB"] = peak_memory_at_first_screen(binary, directory.path());
 }
 BENCHMARK(BM_PeakMemoryAtTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
