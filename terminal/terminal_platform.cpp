@@ -4,15 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,9 +17,8 @@
 #include "system/process/end_signal.h"
 #include "system/process/let_go_commands.h"
 #include "terminal/escape_delay.h"
-#include "terminal/screen_diff.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_signals.h"
-#include "terminal/terminal_type.h"
 
 namespace abacora {
 
@@ -34,14 +29,6 @@ constexpr int output_fd = STDOUT_FILENO;
 constexpr std::size_t read_size = 256;
 
 double seconds_of(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
-
-// The terminal speaks UTF-8; the library writes wide characters in the
-// encoding of the character-type locale, so that must be UTF-8 too. Only the
-// character type changes: numbers keep their C forms.
-void use_utf8_characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 // NO_COLOR set to anything but the empty text asks every program to draw
 // without colours.
@@ -54,14 +41,13 @@ bool no_colour_asked() {
 // input when the output goes elsewhere (a pipe, a file).
 int modes_fd() { return isatty(output_fd) ? output_fd : input_fd; }
 
-// Why the program cannot run on this terminal, "" when it can. Nothing has
-// been sent to the terminal yet.
-std::string why_terminal_is_unusable() {
-    if (!isatty(input_fd)) return "standard input is not a terminal";
-    const std::string why = why_terminal_type_is_unusable(nullptr, modes_fd());
-    if (why.empty()) return why;
-    const char* type = std::getenv("TERM");
-    return "the terminal type \"" + std::string(type ? type : "") + "\" " + why;
+// Why the program cannot run on a terminal of this type, "" when it can.
+std::string why_terminal_type_is_unusable(const std::optional<TerminalCapabilities>& capabilities) {
+    if (!capabilities) return "is unknown";
+    // The screen is drawn by placing the cursor cell by cell; a terminal
+    // that cannot do that would show the title as one run-on line.
+    if (!can_draw_screen(*capabilities)) return "cannot place the cursor and clear the screen";
+    return "";
 }
 
 int milliseconds_until(double deadline, double now) {
@@ -73,8 +59,15 @@ int milliseconds_until(double deadline, double now) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::getenv("ESCDELAY"))) {
-    if (const std::string why = why_terminal_is_unusable(); !why.empty()) {
-        std::fprintf(stderr, "abacora: %s\n", why.c_str());
+    if (!isatty(input_fd)) {
+        std::fprintf(stderr, "abacora: standard input is not a terminal\n");
+        return;
+    }
+    // The terminal type is read here once; nothing has been sent yet.
+    std::optional<TerminalCapabilities> capabilities = capabilities_of(nullptr);
+    if (const std::string why = why_terminal_type_is_unusable(capabilities); !why.empty()) {
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "abacora: the terminal type \"%s\" %s\n", type ? type : "", why.c_str());
         return;
     }
     const char* tone_setting = std::getenv("ABACORA_TONES");
@@ -83,12 +76,10 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         std::fprintf(stderr, "abacora: %s\n", why_tone_setting_is_refused(tone_setting).c_str());
         return;
     }
-    use_utf8_characters();
     termios shell_modes{};
     const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
-    const int shell_flags = fcntl(modes_fd(), F_GETFL);
     terminal_signals::install(undo_);
-    display_ = TerminalDisplay::open(nullptr, stdout, stdin, !no_colour_asked());
+    display_ = TerminalDisplay::open(std::move(*capabilities), modes_fd(), output_fd, !no_colour_asked());
     if (!display_) {
         std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
         return;
@@ -99,8 +90,9 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         display_.reset();
         terminal_signals::disarm_emergency_restore();
     });
-    if (has_modes && shell_flags >= 0)
-        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, shell_flags, display_->emergency_reset());
+    if (has_modes)
+        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->output_fd(),
+                                                display_->output_flags(), display_->emergency_reset());
     // A tone still sounding at an ordinary end plays out after the display
     // has given the terminal back (see close()).
     tones_ = std::make_unique<TonePlayer>(
@@ -123,9 +115,18 @@ void TerminalPlatform::close() {
     if (const int signal = end_signal::noted(); signal != 0) terminal_signals::die_of(signal);
 }
 
+// Right after a read that took all the terminal had, a key typed since has
+// had microseconds to come, and the terminal is not asked again (a key then
+// costs a poll and a read, with the screen's write): the wait for keys that
+// follows sees such a key at once. Asked once more, the terminal is.
 std::optional<Key> TerminalPlatform::take_key() {
     if (end_signal::noted() != 0) return std::nullopt;
-    if (!decoder_.has_key() && !input_lost_) take_input(now());
+    if (!decoder_.has_key() && !input_lost_) {
+        if (input_drained_)
+            input_drained_ = false;
+        else
+            take_input(now());
+    }
     return decoder_.take_key();
 }
 
@@ -146,18 +147,27 @@ void TerminalPlatform::sleep_until(double until) {
 }
 
 // While the decoder has no room for more keys the terminal is not read: it
-// holds back what is typed, as a keyboard whose buffer is full.
+// holds back what is typed, as a keyboard whose buffer is full. Screen bytes
+// that the terminal could not take yet go out as soon as it has room.
 void TerminalPlatform::take_input(std::optional<double> deadline) {
     const bool reading = !input_lost_ && (typing_blind() || decoder_.room() > 0);
-    pollfd watched[2] = {
+    pollfd watched[3] = {
         {reading ? input_fd : -1, POLLIN, 0},
         {terminal_signals::wake_fd(), POLLIN, 0},
+        {display_ ? display_->waiting_output() : -1, POLLOUT, 0},
     };
-    const int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
-    if (poll(watched, 2, timeout) < 0) {
+    int timeout = deadline ? milliseconds_until(*deadline, now()) : -1;
+    const auto room = display_ ? display_->room_at() : std::nullopt;
+    if (room) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*room - ScreenOutput::Clock::now()).count();
+        const int until_room = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+        timeout = timeout < 0 ? until_room : std::min(timeout, until_room);
+    }
+    if (poll(watched, 3, timeout) < 0) {
         if (errno != EINTR) lose_input();
         return;
     }
+    if (watched[2].revents != 0 || (room && ScreenOutput::Clock::now() >= *room)) display_->send_more();
     if (watched[1].revents != 0) take_signals();
     if (watched[0].revents & POLLIN)
         read_terminal();
@@ -169,7 +179,9 @@ void TerminalPlatform::take_input(std::optional<double> deadline) {
 void TerminalPlatform::read_terminal() {
     const bool blind = typing_blind();
     char bytes[read_size];
-    const ssize_t count = read(input_fd, bytes, blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room()));
+    const std::size_t asked = blind ? sizeof bytes : std::min(sizeof bytes, decoder_.room());
+    const ssize_t count = read(input_fd, bytes, asked);
+    input_drained_ = count > 0 && static_cast<std::size_t>(count) < asked;
     if (count > 0 && blind) {
         take_blind_keys({bytes, static_cast<std::size_t>(count)});
     } else if (count > 0) {

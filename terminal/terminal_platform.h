@@ -64,6 +64,8 @@ private:
     double escape_delay_;
     double last_byte_at_ = 0;
     bool input_lost_ = false;
+    // The last read took less than it asked for: all that was waiting.
+    bool input_drained_ = false;
 };
 
 }  // namespace abacora

@@ -32,9 +32,10 @@ volatile std::sig_atomic_t stop_asked = 0;
 
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
-    int fd = -1;
+    int terminal = -1;
     termios modes{};
-    int flags = 0;
+    int output = -1;
+    int output_flags = -1;
     std::array<char, 128> reset{};
     std::size_t reset_length = 0;
 };
@@ -45,12 +46,13 @@ EmergencyRestore emergency;
 void restore_in_emergency() {
     if (!emergency.armed) return;
     emergency.armed = 0;
-    tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
-    fcntl(emergency.fd, F_SETFL, emergency.flags | O_NONBLOCK);
-    if (write(emergency.fd, emergency.reset.data(), emergency.reset_length) < 0) {
+    tcsetattr(emergency.terminal, TCSANOW, &emergency.modes);
+    const bool shared = emergency.output_flags >= 0;
+    if (shared) fcntl(emergency.output, F_SETFL, emergency.output_flags | O_NONBLOCK);
+    if (write(emergency.output, emergency.reset.data(), emergency.reset_length) < 0) {
         // Nothing more can be done for a terminal that is gone or stuck.
     }
-    fcntl(emergency.fd, F_SETFL, emergency.flags);
+    if (shared) fcntl(emergency.output, F_SETFL, emergency.output_flags);
 }
 
 void on_resize(int) {
@@ -100,11 +102,13 @@ void install(UndoStack& undo) {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, undo);
 }
 
-void arm_emergency_restore(int fd, const termios& modes, int flags, std::string_view reset) {
+void arm_emergency_restore(int terminal, const termios& modes, int output, int output_flags,
+                           std::string_view reset) {
     emergency.armed = 0;
-    emergency.fd = fd;
+    emergency.terminal = terminal;
     emergency.modes = modes;
-    emergency.flags = flags;
+    emergency.output = output;
+    emergency.output_flags = output_flags;
     emergency.reset_length = std::min(reset.size(), emergency.reset.size());
     std::memcpy(emergency.reset.data(), reset.data(), emergency.reset_length);
     emergency.armed = 1;

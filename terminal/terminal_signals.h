@@ -17,10 +17,11 @@
 //    SIGPIPE from a terminal that has gone, SIGUSR1, SIGALRM, the real-time
 //    signals, ...): the emergency restore, then the same signal again with
 //    its default action, so the process ends as its sender expects.
-// The emergency restore puts back the terminal modes and file flags saved on
-// the way in and writes, without waiting, the bytes that reset the
-// terminal's attributes and cursor; it also runs at exit() if the terminal
-// was never restored the ordinary way.
+// The emergency restore puts back the terminal modes saved on the way in and
+// writes, without waiting, the bytes that reset the terminal's attributes and
+// cursor, to the screen's own descriptor (a shared one gets its file flags
+// back); it also runs at exit() if the terminal was never restored the
+// ordinary way.
 
 #include <string_view>
 
@@ -34,9 +35,11 @@ namespace abacora::terminal_signals {
 // remove them.
 void install(UndoStack& undo);
 
-// What the emergency restore does: set `modes` and the file flags `flags`
-// on the terminal `fd` and write `reset` to it.
-void arm_emergency_restore(int fd, const termios& modes, int flags, std::string_view reset);
+// What the emergency restore does: set `modes` on the terminal `terminal`,
+// write `reset` to `output`, and give `output` the file flags
+// `output_flags` when they are not -1 (a descriptor the shell shares).
+void arm_emergency_restore(int terminal, const termios& modes, int output, int output_flags,
+                           std::string_view reset);
 void disarm_emergency_restore();
 
 // Readable whenever a signal has come; poll it beside the terminal.

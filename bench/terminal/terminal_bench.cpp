@@ -1,13 +1,15 @@
 // What the terminal backend costs: printing into the model; the bytes the
 // built program sends to a terminal for its updates, beside the fewest a
-// terminal strictly needs, and its signal system calls; its start-up time
-// and peak memory beside a bare ncurses program's; and the processor time
-// while it idles at its menu.
+// terminal strictly needs, and its system calls a key; its start-up time,
+// instructions and peak memory beside a bare ncurses program's and a
+// program's that draws the title with terminfo alone; how soon a slow link
+// shows the last screen; and the processor time while it idles at its menu.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "terminal/screen_diff.h"
 #include "tests/support/program_run.h"
 #include "tests/terminal/pty_process.h"
+#include "tests/terminal/vterm_screen.h"
 
 namespace abacora {
 namespace {
@@ -223,16 +226,26 @@ void BM_ProgramUpdateBytes(benchmark::State& state) {
         }
         program.bytes_of("5", "5");
         state.counters["enter_bottom"] = static_cast<double>(program.bytes_of("\r", "127.00"));
+        ProgramOnTerminal at_the_title(ABACORA_BINARY);
+        at_the_title.start_bytes();
+        state.counters["bank_menu"] = static_cast<double>(at_the_title.bytes_of("3", "7 = Abort or Restart"));
     }
 }
 BENCHMARK(BM_ProgramUpdateBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The rt_sigaction and rt_sigprocmask calls of the program, traced by
-// strace, while it takes 40 keys at the recall adder's prompt, each typed
-// once the one before has shown: the calls between its read of the "1" that
-// enters the adder and its read of the Ctrl+C that ends it.
-void BM_ProgramSignalCallsFor40Keys(benchmark::State& state) {
+// Whether a line of strace's is the program's read of `key`, from whichever
+// descriptor it reads the terminal.
+bool is_read_of(const std::string& line, const std::string& key) {
+    return line.starts_with("read(") && line.find(", \"" + key + "\", ") != std::string::npos;
+}
+
+// The system calls of the program, traced by strace, while it takes 40 keys
+// at the recall adder's prompt, each typed once the one before has shown:
+// the calls between its read of the "1" that enters the adder and its read
+// of the Ctrl+C that ends it, in all and those that handle signals.
+void BM_ProgramSystemCallsFor40Keys(benchmark::State& state) {
     constexpr const char* strace = "/usr/bin/strace";
+    constexpr int keys = 40;
     if (access(strace, X_OK) != 0) {
         state.SkipWithError("strace is not installed");
         return;
@@ -240,25 +253,109 @@ void BM_ProgramSignalCallsFor40Keys(benchmark::State& state) {
     testing::TemporaryDirectory trace_directory;
     const std::string trace = trace_directory.path() + "/trace";
     for (auto _ : state) {
-        ProgramOnTerminal program(strace,
-                                  {"-o", trace, "-e", "trace=read,rt_sigaction,rt_sigprocmask", ABACORA_BINARY});
+        ProgramOnTerminal program(strace, {"-o", trace, ABACORA_BINARY});
         program.start_bytes();
         program.bytes_of("1", "? ");
         program.type_at_the_top(figures(6, "12345") + "123\r");
     }
     std::ifstream lines(trace);
     int calls = 0;
+    int signal_calls = 0;
     bool keys_begun = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("read(0, \"1\"")) keys_begun = true;
-        else if (line.starts_with("read(0, \"\\3\"")) break;
-        else if (keys_begun && line.starts_with("rt_sig")) ++calls;
+        if (is_read_of(line, "1")) {
+            keys_begun = true;
+        } else if (is_read_of(line, "\\3")) {
+            break;
+        } else if (keys_begun) {
+            ++calls;
+            if (line.starts_with("rt_sig")) ++signal_calls;
+        }
     }
-    state.counters["signal_calls"] = calls;
+    state.counters["calls_a_key"] = static_cast<double>(calls) / keys;
+    state.counters["signal_calls"] = signal_calls;
 }
-BENCHMARK(BM_ProgramSignalCallsFor40Keys)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProgramSystemCallsFor40Keys)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- A slow link ------------------------------------------------------------
+
+// 100 figures of 5 typed 10 ms apart at the recall adder, on a terminal
+// that takes 960 bytes a second (9600 baud): the seconds from the last key
+// until the terminal, an emulator fed what the link has taken, shows the
+// final screen cell for cell, and the bytes the program sent meanwhile. With
+// the argument 1 the line also says it runs at 9600 baud, as a serial line
+// does; with 0 it keeps a pseudo-terminal's own speed.
+void BM_FiguresTypedAt9600Baud(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int count = 100;
+    constexpr double bytes_per_second = 960;
+    constexpr auto between_figures = std::chrono::milliseconds(10);
+    constexpr double longest_wait = 60;
+    constexpr int colours = 256;
+    const Screen adder = screen_after("1");
+    const Screen last = screen_after("1" + figures(count, "5"));
+    for (auto _ : state) {
+        testing::TemporaryDirectory directory;
+        const std::string line_speed = state.range(0) == 1 ? "stty 9600; " : "";
+        testing::PtyProcess process("/bin/sh", {"-c", line_speed + "exec '" + ABACORA_BINARY + "'"}, screen_rows,
+                                    screen_columns, bench_term, directory.path());
+        testing::VtermScreen terminal(screen_rows, screen_columns);
+        std::size_t fed = 0;
+        const auto feed = [&] {
+            terminal.feed(std::string_view(process.output()).substr(fed));
+            fed = process.output().size();
+        };
+        const auto shows = [&](const Screen& screen) {
+            feed();
+            return testing::differences(terminal, screen.cells(), screen.row(), screen.column(), colours).empty();
+        };
+        process.read_until(title_end);
+        process.type("1");
+        const auto shown_by = Clock::now() + std::chrono::seconds(5);
+        while (!shows(adder) && Clock::now() < shown_by) {
+            process.read_at_most(SIZE_MAX);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::size_t before = process.output().size();
+        // The link takes its bytes at its pace from here on.
+        const auto start = Clock::now();
+        double taken = 0;
+        const auto drain = [&] {
+            const double due = std::chrono::duration<double>(Clock::now() - start).count() * bytes_per_second;
+            taken += static_cast<double>(process.read_at_most(static_cast<std::size_t>(due - taken)));
+        };
+        for (int figure = 0; figure < count; ++figure) {
+            const auto next = Clock::now() + between_figures;
+            while (figure > 0 && Clock::now() < next) {
+                drain();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            process.type("5\r");
+        }
+        const auto last_key = Clock::now();
+        double seconds = -1;
+        while (seconds < 0 && std::chrono::duration<double>(Clock::now() - last_key).count() < longest_wait) {
+            drain();
+            if (shows(last)) seconds = std::chrono::duration<double>(Clock::now() - last_key).count();
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (seconds < 0) state.SkipWithError("the final screen never showed");
+        state.counters["seconds"] = seconds;
+        state.counters["bytes"] = static_cast<double>(process.output().size() - before);
+    }
+}
+BENCHMARK(BM_FiguresTypedAt9600Baud)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // ---- Start-up and idling -------------------------------------------------
+
+// The program and its two yardsticks, by the names their counters begin
+// with.
+struct Measured {
+    const char* name;
+    const char* binary;
+};
+constexpr Measured program_and_yardsticks[] = {
+    {"program", ABACORA_BINARY}, {"bare", BARE_NCURSES_BINARY}, {"floor", TERMINFO_FLOOR_BINARY}};
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -280,25 +377,66 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The program and the bare ncurses program started in turns, so that both
-// meet the same load of the machine.
-void BM_StartUpBesideBareNcurses(benchmark::State& state) {
+// Each run's time over its pair's in the other program's run beside it.
+std::vector<double> ratios(const std::vector<double>& times, const std::vector<double>& beside) {
+    std::vector<double> each;
+    for (std::size_t run = 0; run < times.size(); ++run) each.push_back(times[run] / beside[run]);
+    return each;
+}
+
+// The program, the bare ncurses program and the terminfo floor started in
+// turns, so that all meet the same load of the machine; the ratios are the
+// medians of each run's over the bare program's run beside it.
+void BM_StartUpBesideBareNcursesAndTheFloor(benchmark::State& state) {
     constexpr int runs = 100;
     testing::TemporaryDirectory directory;
-    std::vector<double> program, bare;
+    std::vector<double> program, bare, floor;
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
             program.push_back(start_up_seconds(ABACORA_BINARY, directory.path()));
             bare.push_back(start_up_seconds(BARE_NCURSES_BINARY, directory.path()));
+            floor.push_back(start_up_seconds(TERMINFO_FLOOR_BINARY, directory.path()));
         }
     }
-    if (std::min(*std::min_element(program.begin(), program.end()), *std::min_element(bare.begin(), bare.end())) < 0)
-        state.SkipWithError("no title screen");
+    for (const auto* times : {&program, &bare, &floor})
+        if (*std::min_element(times->begin(), times->end()) < 0) state.SkipWithError("no title screen");
     state.counters["program_ms"] = median(program) * 1000;
     state.counters["bare_ms"] = median(bare) * 1000;
-    state.counters["ratio"] = median(program) / median(bare);
+    state.counters["floor_ms"] = median(floor) * 1000;
+    state.counters["ratio"] = median(ratios(program, bare));
+    state.counters["floor_ratio"] = median(ratios(floor, bare));
 }
-BENCHMARK(BM_StartUpBesideBareNcurses)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StartUpBesideBareNcursesAndTheFloor)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The instructions from the start to the title and out again (the key "4"),
+// counted by callgrind, in millions.
+double instructions_to_the_title(const char* program, const std::string& directory) {
+    const std::string counts = directory + "/callgrind.out";
+    {
+        testing::PtyProcess process("/usr/bin/valgrind",
+                                    {"--tool=callgrind", "--callgrind-out-file=" + counts, program}, screen_rows,
+                                    screen_columns, bench_term, directory);
+        if (!process.read_until(title_end, 60)) return -1;
+        process.type("4");
+        if (!process.wait_for_end(60)) return -1;
+    }
+    std::ifstream file(counts);
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("summary:")) return std::stod(line.substr(8)) / 1e6;
+    return -1;
+}
+
+void BM_InstructionsToTheTitleAndOut(benchmark::State& state) {
+    if (access("/usr/bin/valgrind", X_OK) != 0) {
+        state.SkipWithError("valgrind is not installed");
+        return;
+    }
+    testing::TemporaryDirectory directory;
+    for (auto _ : state)
+        for (const auto& [name, binary] : program_and_yardsticks)
+            state.counters[std::string(name) + "_M"] = instructions_to_the_title(binary, directory.path());
+}
+BENCHMARK(BM_InstructionsToTheTitleAndOut)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Peak resident memory (VmHWM) in kB of a process that shows its first
 // screen and waits.
@@ -316,10 +454,9 @@ double peak_memory_at_first_screen(const char* program, const std::string& direc
 
 void BM_PeakMemoryAtTheMainMenu(benchmark::State& state) {
     testing::TemporaryDirectory directory;
-    for (auto _ : state) {
-        state.counters["program_kB"] = peak_memory_at_first_screen(ABACORA_BINARY, directory.path());
-        state.counters["bare_kB"] = peak_memory_at_first_screen(BARE_NCURSES_BINARY, directory.path());
-    }
+    for (auto _ : state)
+        for (const auto& [name, binary] : program_and_yardsticks)
+            state.counters[std::string(name) + "_kB"] = peak_memory_at_first_screen(binary, directory.path());
 }
 BENCHMARK(BM_PeakMemoryAtTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,8 +4,8 @@
 // at once and the program ends the ordinary way. A system call that blocks
 // (a printer that takes no more, a print command still running) is
 // interrupted by the signal instead of being restarted, and ends the
-// program from there; so does the wait for a terminal that takes no more
-// output.
+// program from there. The screen's output never waits, so a terminal that
+// takes no more holds no one: the next wait for keys ends the program.
 
 #include <cerrno>
 

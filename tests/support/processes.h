@@ -95,6 +95,16 @@ inline long system_call_of(pid_t pid) {
     return number;
 }
 
+// The bytes a process has read so far, from any descriptor.
+inline long long bytes_read_by(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long count = -1;
+    while (io >> field >> count)
+        if (field == "rchar:") return count;
+    return -1;
+}
+
 // Polls, for at most `seconds`, until `done` holds.
 template <class Condition>
 bool within(double seconds, Condition done) {

@@ -1,5 +1,6 @@
 #include "tests/terminal/pty_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -74,15 +75,21 @@ PtyProcess::~PtyProcess() {
     if (master_ >= 0) close(master_);
 }
 
-bool PtyProcess::read_some(int milliseconds) {
+bool PtyProcess::read_some(int milliseconds, std::size_t most) {
     if (master_ < 0) return false;
     pollfd watched{master_, POLLIN, 0};
     if (poll(&watched, 1, milliseconds) <= 0) return true;
     char bytes[4096];
-    const ssize_t count = read(master_, bytes, sizeof bytes);
+    const ssize_t count = read(master_, bytes, std::min(most, sizeof bytes));
     if (count <= 0) return false;
     output_.append(bytes, static_cast<std::size_t>(count));
     return true;
+}
+
+std::size_t PtyProcess::read_at_most(std::size_t bytes) {
+    const std::size_t before = output_.size();
+    if (bytes > 0) read_some(0, bytes);
+    return output_.size() - before;
 }
 
 bool PtyProcess::read_until(std::string_view text, double seconds) {

@@ -3,6 +3,8 @@
 // benchmarks that need a real terminal but no terminal emulator. Every wait
 // here is for the other process and is bounded.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ public:
     // Reads the program's output until it holds `text` or `seconds` pass;
     // true when the text came.
     bool read_until(std::string_view text, double seconds = 5);
+    // Reads at most `bytes` of what is waiting, without waiting, as a slow
+    // link takes them; how many it read.
+    std::size_t read_at_most(std::size_t bytes);
     // Reads what the program left on the terminal once it has ended, for at
     // most `seconds`.
     void read_rest(double seconds = 2);
@@ -57,9 +62,9 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
-    // Reads what is waiting, blocking at most `milliseconds`; false at the
-    // terminal's end.
-    bool read_some(int milliseconds);
+    // Reads what is waiting, at most `most` bytes, blocking at most
+    // `milliseconds`; false at the terminal's end.
+    bool read_some(int milliseconds, std::size_t most = SIZE_MAX);
 
     int master_ = -1;
     std::string slave_name_;

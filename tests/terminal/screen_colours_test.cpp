@@ -1,7 +1,8 @@
 // Every cell of the program's screens in the colours the screen model gives
 // it, as tmux shows them: the same key script runs on the headless console
 // and on the built program, and each cell of the pane is compared with the
-// model's, on a terminal with 16 colours and on one with 8, and after a stop.
+// model's, on a terminal with 256 colours, with exactly 16 and with 8, and
+// after a stop.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "tests/support/processes.h"
 #include "tests/support/program_run.h"
+#include "tests/terminal/compiled_terminfo.h"
 #include "tests/terminal/pty_process.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -151,8 +153,10 @@ struct Terminal {
     bool eight_colours;
 };
 
+// The one with exactly 16 colours is compiled by the test.
 const Terminal terminals[] = {
     {"ManyColours", "tmux-256color", false},
+    {"SixteenColours", sixteen_colour_type, false},
     {"EightColours", "screen", true},
 };
 
@@ -209,7 +213,10 @@ TEST_P(ScreenColoursTest, EveryCellInTheModelsColoursAlsoAfterAStop) {
     const auto& [terminal, screen] = GetParam();
     const Screen model = model_screen(screen);
     const std::vector<std::string> rows = model_rows(model);
-    TmuxSession tmux("TERM=" + std::string(terminal.term) + " '" + ABACORA_BINARY + "'", 80, 25, directory.path());
+    const CompiledTerminfo sixteen_colours(sixteen_colour_source);
+    ASSERT_TRUE(sixteen_colours.compiled()) << "tic could not compile the terminal with 16 colours";
+    TmuxSession tmux(sixteen_colours.setting() + " TERM=" + std::string(terminal.term) + " '" + ABACORA_BINARY + "'",
+                     80, 25, directory.path());
     ASSERT_TRUE(tmux.wait_for([](const auto& shown) {
         return shown.size() > 14 && shown[14].find("4 = Abort") != std::string::npos;
     })) << shown(tmux.rows());

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,21 +43,40 @@ bool waits_for_its_output(pid_t pid) {
     return status && status->state == 'S' && (call == write_call || call == poll_call);
 }
 
-// The bytes a process has read so far, from any descriptor.
-long long bytes_read_by(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string field;
-    long long count = -1;
-    while (io >> field >> count)
-        if (field == "rchar:") return count;
-    return -1;
-}
-
 std::string signal_name(const ::testing::TestParamInfo<int>& param) { return sigabbrev_np(param.param); }
 
 class StalledOutputTest : public ::testing::TestWithParam<int> {
 protected:
     std::string path(const std::string& name) const { return directory.path() + "/" + name; }
+
+    // Has the program draw a screen, which its output cannot take, and asks
+    // for the end with the test's signal.
+    void end_while_output_waits(PtyProcess& program) {
+        const long long read_before = bytes_read_by(program.pid());
+        program.type("1");  // the recall adder's screen
+        const auto key_taken_and_output_waits = [&] {
+            return bytes_read_by(program.pid()) > read_before && waits_for_its_output(program.pid());
+        };
+        EXPECT_TRUE(within(5, key_taken_and_output_waits));
+        program.send_signal(GetParam());
+        EXPECT_TRUE(ended_by(program.wait_for_end(1), GetParam())) << "still running a second after the signal";
+        EXPECT_TRUE(is_cooked(program.modes()));
+    }
+
+    void end_with_output_stopped(PtyProcess& program) {
+        const int terminal = open(program.terminal_name().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        // What Ctrl+S does on a terminal with flow control.
+        ASSERT_EQ(tcflow(terminal, TCOOFF), 0);
+        end_while_output_waits(program);
+        close(terminal);
+    }
+
+    void stop_and_continue(PtyProcess& program) {
+        program.send_signal(SIGTSTP);
+        ASSERT_TRUE(within(5, [&] { return status_of(program.pid()) && status_of(program.pid())->state == 'T'; }));
+        program.send_signal(SIGCONT);
+    }
 
     TemporaryDirectory directory;
 };
@@ -88,20 +106,51 @@ TEST_P(StalledOutputTest, OneSignalEndsTheProgramWhoseOutputPipeIsFull) {
 TEST_P(StalledOutputTest, OneSignalEndsTheProgramOnATerminalWhoseOutputIsStopped) {
     PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
     ASSERT_TRUE(program.read_until(title_line)) << program.output();
-    const int terminal = open(program.terminal_name().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    // What Ctrl+S does on a terminal with flow control.
-    ASSERT_EQ(tcflow(terminal, TCOOFF), 0);
-    const long long read_before = bytes_read_by(program.pid());
-    program.type("1");  // the recall adder's screen
-    const auto key_taken_and_output_waits = [&] {
-        return bytes_read_by(program.pid()) > read_before && waits_for_its_output(program.pid());
+    end_with_output_stopped(program);
+}
+
+// The stop gives the shell its blocking terminal back; continuing must take
+// the flag again, or the next stall holds the program.
+TEST_P(StalledOutputTest, OneSignalEndsTheProgramOnAStoppedTerminalAfterAStopAndContinue) {
+    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
+    ASSERT_TRUE(program.read_until(title_line)) << program.output();
+    program.forget_output();
+    stop_and_continue(program);
+    ASSERT_TRUE(program.read_until(title_line)) << "not drawn again: " << program.output();
+    end_with_output_stopped(program);
+}
+
+// `abacora > screen`: the pipe is an open file that the program shares with
+// the shell, so the stop gives it back blocking, and continuing must make it
+// non-blocking again.
+TEST_P(StalledOutputTest, OneSignalEndsTheProgramWhoseOutputPipeFillsAfterAStopAndContinue) {
+    ASSERT_EQ(mkfifo(path("screen").c_str(), 0600), 0);
+    const int reader = open(path("screen").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, smallest_pipe), smallest_pipe);
+    PtyProcess program("/bin/sh", {"-c", "exec '" + std::string(ABACORA_BINARY) + "' > screen"}, 25, 80,
+                       "xterm-256color", directory.path());
+    std::string screen;
+    const auto screen_shows = [&](const std::string& text) {
+        return within(5, [&] {
+            char bytes[smallest_pipe];
+            for (ssize_t got; (got = read(reader, bytes, sizeof bytes)) > 0;)
+                screen.append(bytes, static_cast<std::size_t>(got));
+            return screen.find(text) != std::string::npos;
+        });
     };
-    ASSERT_TRUE(within(5, key_taken_and_output_waits));
-    program.send_signal(GetParam());
-    EXPECT_TRUE(ended_by(program.wait_for_end(1), GetParam())) << "still running a second after the signal";
-    EXPECT_TRUE(is_cooked(program.modes()));
-    close(terminal);
+    ASSERT_TRUE(screen_shows(title_line)) << screen;
+    screen.clear();
+    stop_and_continue(program);
+    ASSERT_TRUE(screen_shows(title_line)) << "not drawn again: " << screen;
+    const int filler = open(path("screen").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(smallest_pipe, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    end_while_output_waits(program);
+    close(filler);
+    close(reader);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndSignals, StalledOutputTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT), signal_name);

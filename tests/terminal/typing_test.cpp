@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "terminal/key_decoder.h"
+
+#include "tests/support/processes.h"
 #include "tests/terminal/pty_process.h"
 
 namespace abacora::testing {
@@ -40,14 +43,23 @@ std::string pasted_keys() {
     return keys;
 }
 
-TEST(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
+// The bank tool with one entry, at the save's question for the file name:
+// the file name typed next is followed by a pause of a second.
+class Typing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
+        program.type("3");
+        ASSERT_TRUE(program.read_until("7 = Abort or Restart")) << program.output();
+        program.type("1\r101\r10\r/\r3\r");
+        ASSERT_TRUE(program.read_until("JUST ENTER /")) << program.output();
+    }
+
     TemporaryDirectory directory;
-    PtyProcess program(ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path());
-    ASSERT_TRUE(program.read_until("4 = Abort to DOS.")) << program.output();
-    program.type("3");
-    ASSERT_TRUE(program.read_until("7 = Abort or Restart")) << program.output();
-    program.type("1\r101\r10\r/\r3\r");
-    ASSERT_TRUE(program.read_until("JUST ENTER /")) << program.output();
+    PtyProcess program{ABACORA_BINARY, {}, 25, 80, "xterm-256color", directory.path()};
+};
+
+TEST_F(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
     const auto before = peak_memory_kb(program.pid());
     ASSERT_TRUE(before);
 
@@ -61,6 +73,31 @@ TEST(Typing, SixteenMegabytesPastedDuringAPauseCostNoMemoryAndNoKeyIsLost) {
     const auto after = peak_memory_kb(program.pid());
     ASSERT_TRUE(after);
     EXPECT_LT(*after - *before, most_growth_kb) << "peak " << *after << " kB, before the paste " << *before << " kB";
+}
+
+// Typed while the program pauses after a save: one-byte keys that leave the
+// line empty fill the keys it keeps, and the key after them is a 7, option
+// 7. The first few are taken on their own, so that the program's reads of
+// the rest do not end where its keys fill up: a read of more than the room
+// left then drops the 7.
+TEST_F(Typing, TheKeyAfterAFullKeyboardBufferIsKept) {
+    constexpr std::size_t first_keys = 100;
+    const std::string erased_key = "x\x7f";  // a key and Backspace
+    std::string keys;
+    while (keys.size() < KeyDecoder::most_keys_waiting) keys += erased_key;
+    keys.resize(KeyDecoder::most_keys_waiting);
+    keys += '7';
+
+    program.type("JUNE\r");
+    ASSERT_TRUE(program.read_until("NOW SAVED TO DISC.")) << program.output();
+
+    const long long read_before = bytes_read_by(program.pid());
+    program.type(std::string_view(keys).substr(0, first_keys));
+    ASSERT_TRUE(within(1, [&] { return bytes_read_by(program.pid()) >= read_before + static_cast<long long>(first_keys); }));
+    program.type(std::string_view(keys).substr(first_keys));
+    program.forget_output();
+    program.type("\r");
+    EXPECT_TRUE(program.read_until("3 = Abort to Menu.")) << "option 7 did not come: " << program.output();
 }
 
 }  // namespace

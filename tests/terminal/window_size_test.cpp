@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, GrownTerminalEndTest, ::testing::Values(SIGTER
 TEST(RefusingTerminalTest, NoticeTellsHowToGrowAndTheSizeIsLeftAlone) {
     TemporaryDirectory directory;
     PtyProcess program(ABACORA_BINARY, {}, 24, 80, "xterm-256color", directory.path(), outside_multiplexers);
-    ASSERT_TRUE(program.read_until("or pick a size in its menu.")) << program.output();
+    ASSERT_TRUE(program.read_until("or make its font smaller.")) << program.output();
     EXPECT_TRUE(contains(program.output(), "This one is 80 x 24."));
     EXPECT_TRUE(contains(program.output(), "Drag a corner of its window"));
     program.forget_output();
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Multiplexers, MultiplexerTest,
     ::testing::Values(MultiplexerCase{"Tmux", {"TMUX=/tmp/tmux-0/default,1234,0", "STY"},
                                       "tmux resize-window -x 80 -y 25"},
-                      MultiplexerCase{"Screen", {"TMUX", "STY=1234.pts-0.host"}, "or pick a size in its menu."}),
+                      MultiplexerCase{"Screen", {"TMUX", "STY=1234.pts-0.host"}, "or make its font smaller."}),
     [](const ::testing::TestParamInfo<MultiplexerCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(XtermTest, XtermThatAllowsWindowOperationsGrowsAndShowsTheTitle) {
 
 TEST_F(XtermTest, DefaultXtermRefusesAndTheNoticeSaysHowToGrowIt) {
     run_in_xterm({});
-    ASSERT_TRUE(log_comes("or pick a size in its menu.")) << contents_of(log());
+    ASSERT_TRUE(log_comes("or make its font smaller.")) << contents_of(log());
     const std::string shown = contents_of(log());
     EXPECT_TRUE(contains(shown, "This one is 80 x 24.")) << shown;
     EXPECT_FALSE(contains(shown, "Abacora.")) << shown;
