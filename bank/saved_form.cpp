@@ -37,13 +37,18 @@ bool starts_a_line_end(std::string_view rest) {
            rest.front() == end_of_file_mark;
 }
 
-// The file form of a few amounts (about 1E+28 and 1E-38, of either sign)
-// reads back as the amount next to them toward zero, so the text a save
-// wrote is the file form of the amount read or of the one next to it away
-// from zero.
+// Saves before the longer forms wrote every amount with this many digits.
+constexpr int older_form_digits = 7;
+
+// The text that a save writes for the amount the load reads from it, or
+// that a save before the longer forms wrote: those 7 digits of a few
+// amounts (about 1E+28 and 1E-38, of either sign) read back as the amount
+// next to them toward zero.
 bool is_file_form_of(std::string_view text, float amount) {
-    const float away_from_zero = std::copysign(std::numeric_limits<float>::infinity(), amount);
-    return text == file_form(amount) || text == file_form(std::nextafter(amount, away_from_zero));
+    const float away_from_zero =
+        std::nextafter(amount, std::copysign(std::numeric_limits<float>::infinity(), amount));
+    return text == file_form(amount) ||
+           (std::isfinite(away_from_zero) && text == file_form(away_from_zero, older_form_digits));
 }
 
 LineCheck check_line(std::string_view rest, const std::string& reference, float amount) {

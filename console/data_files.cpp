@@ -24,14 +24,13 @@ constexpr std::string_view line_ending = "\r\n";
 constexpr std::size_t longest_text = 32767;
 // No data file the program writes is longer than a ledger of 501 entries
 // (0 to 500), each of the longest reference and the longest amount: two
-// quotes, the text, a comma, 13 characters of file form ("-1.234568E+07")
-// and the line end. The slot reads no further, so that a file of gigabytes
-// (a sparse file, a device's image named .DAT) is refused in a moment
-// instead of being read to its end while the program answers nothing: past
-// this many bytes a file reads as ending there.
+// quotes, the text, a comma, the longest file form and the line end. The
+// slot reads no further, so that a file of gigabytes (a sparse file, a
+// device's image named .DAT) is refused in a moment instead of being read
+// to its end while the program answers nothing: past this many bytes a file
+// reads as ending there.
 constexpr std::size_t most_ledger_lines = 501;
-constexpr std::size_t longest_file_number = 13;
-constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
+constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_form + line_ending.size();
 constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
 // What data_file_bytes reads at most: the longest file, a byte 26 after it,
 // and one byte that no file a save writes can have.
