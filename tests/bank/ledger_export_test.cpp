@@ -165,7 +165,18 @@ TEST_F(LedgerExportTest, AFileThatNoSaveWritesIsRefusedAtItsLine) {
         {saved_example + "\x1a\"junk\",1\r\n", "line 4: bytes after the last line"},
         {saved_example + "\x1a\x1a", "line 4: bytes after the last line"},
         {longest_ledger_file() + "\x1a\x1a", "line 502: bytes after the last line"},
-        {longest_ledger_file() + "\"\",1\r\n", "line 502: bytes after the last line"},
+        {longest_ledger_file() + "\"\",1\r\n", "line 502: more than 500 entries"},
+        // One stray byte after the last line: after its end mark, where the
+        // slot stops reading (at the mark, or at the longest file a save
+        // writes); or where a line would start.
+        {saved_example + "\x1a" + "x", "line 4: bytes after the last line"},
+        {longest_ledger_file() + "\x1a" + "x", "line 502: bytes after the last line"},
+        {longest_ledger_file() + "x", "line 502: more than 500 entries"},
+        {saved_example + "x", "line 4: not a line of a data file"},
+        // Another program's text.
+        {"\"\",0\r\n" + std::string(100'000, 'a'), "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"" + std::string(40'000, 'x') + "\",1\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\",1234567890123456\r\n", "line 2: an amount not in the file form"},
     };
     for (const Case& c : cases) {
         put("BAD.DAT", c.bytes);
@@ -204,6 +215,27 @@ TEST_F(LedgerExportTest, EveryAmountThatASaveWritesOrWroteExports) {
             EXPECT_EQ(result.refusal, "") << name;
             EXPECT_EQ(result.exit_status, 0) << name;
         }
+    }
+}
+
+// The export reads the file no further than its first line that no save
+// writes: past 64 KB, a little more than the longest line, of its
+// megabytes, this disk fails every read.
+TEST_F(LedgerExportTest, ReadingStopsAtTheFirstLineThatNoSaveWrites) {
+    struct Case {
+        std::string bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {saved_example + std::string(1'000'000, '\0'), "line 4: not a line of a data file"},
+        {"\"\",0\r\n\"" + std::string(1'000'000, 'x'), "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\"," + std::string(1'000'000, '5'), "line 2: an amount not in the file form"},
+        {lines_of_one(100'000), "line 502: more than 500 entries"},
+    };
+    disk.fail_reads_after(64 * 1024, err::device_io_error);
+    for (const Case& c : cases) {
+        put("BIG.DAT", c.bytes);
+        EXPECT_EQ(exported("BIG.DAT").refusal, std::string("abacora: BIG.DAT: ") + c.refusal + "\n");
     }
 }
 
