@@ -21,9 +21,6 @@ constexpr char comma = ',';
 constexpr char blank = ' ';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
-// Where a reference's bytes stop: its closing quote, or the end mark at
-// which the load's file ends.
-constexpr std::string_view reference_end = "\"\x1a";
 // Where the load's reading of an amount stops.
 constexpr std::string_view after_an_amount = " ,\r\n\x1a";
 // What a file form is made of.
@@ -88,8 +85,10 @@ std::size_t SavedFormFile::take(std::string_view bytes) {
     std::size_t taken = 0;
     while (taken < bytes.size()) {
         if (place_ == Place::reference) {
-            // Any byte but the two that stop it belongs to a reference.
-            const std::size_t end = std::min(bytes.find_first_of(reference_end, taken), bytes.size());
+            // Every byte up to its closing quote belongs to a reference,
+            // unless the end mark, where the load's file ends, comes first.
+            const std::size_t end =
+                std::min({bytes.find(quote, taken), bytes.find(end_of_file_mark, taken), bytes.size()});
             reference_length_ += end - taken;
             if (reference_length_ > longest_text) {
                 refuse(not_a_line);
