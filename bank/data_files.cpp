@@ -19,23 +19,16 @@ constexpr char blank = ' ';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
 constexpr std::string_view line_ending = "\r\n";
-// The longest text the program holds: what an item keeps of a file.
-constexpr std::size_t longest_text = 32767;
 // No data file the program writes is longer than a full ledger, entry 0
 // too, each entry of the longest reference and the longest amount: two
-// quotes, the text, a comma, 13 characters of file form ("-1.234568E+07")
-// and the line end. The slot reads no further, so that a file of gigabytes
-// (a sparse file, a device's image named .DAT) is refused in a moment
-// instead of being read to its end while the program answers nothing: past
-// this many bytes a file reads as ending there.
+// quotes, the text, a comma, the longest file form and the line end. The
+// slot reads no further, so that a file of gigabytes (a sparse file, a
+// device's image named .DAT) is refused in a moment instead of being read
+// to its end while the program answers nothing: past this many bytes a file
+// reads as ending there.
 constexpr std::size_t most_ledger_lines = ledger_slots;
-constexpr std::size_t longest_file_number = 13;
-constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_number + line_ending.size();
+constexpr std::size_t longest_ledger_line = 2 + longest_text + 1 + longest_file_form + line_ending.size();
 constexpr std::size_t longest_data_file = most_ledger_lines * longest_ledger_line;
-// What data_file_bytes reads at most: the longest file, a byte 26 after it,
-// and one byte that no file a save writes can have.
-constexpr std::size_t longest_file_seen = longest_data_file + 2;
-constexpr std::size_t bytes_block_size = 65536;
 
 // Adds a character of an item unless the item is as long as a text can be.
 void keep(std::string& item, char c) {
@@ -44,29 +37,25 @@ void keep(std::string& item, char c) {
 
 }  // namespace
 
-std::string data_file_bytes(FileSystem& file_system, const std::string& name) {
+std::unique_ptr<FileSystem::Reader> open_data_file(FileSystem& file_system, const std::string& name) {
     if (name.empty()) throw RunError{err::bad_file_name_or_number};
-    const auto reader = file_system.open_for_reading(file_system.find(name));
-    std::string bytes;
-    std::array<char, bytes_block_size> block;
-    while (bytes.size() < longest_file_seen) {
-        const std::size_t wanted = std::min(block.size(), longest_file_seen - bytes.size());
-        const std::size_t count = reader->read(block.data(), wanted);
-        if (count == 0) break;
-        bytes.append(block.data(), count);
-    }
-    return bytes;
+    return file_system.open_for_reading(file_system.find(name));
 }
 
 void DataFiles::open(const std::string& name) {
-    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
+    require_closed();
     if (name.empty()) throw RunError{err::bad_file_name_or_number};
     file_ = file_system_.find(name);
 }
 
 void DataFiles::open_for_reading(const std::string& name) {
-    open(name);
-    reader_ = file_system_.open_for_reading(file_);
+    require_closed();
+    open_for_reading(open_data_file(file_system_, name));
+}
+
+void DataFiles::open_for_reading(std::unique_ptr<FileSystem::Reader> file) {
+    require_closed();
+    reader_ = std::move(file);
     buffer_length_ = 0;
     buffer_position_ = 0;
     bytes_read_ = 0;
@@ -77,6 +66,10 @@ void DataFiles::open_for_writing(const std::string& name) {
     open(name);
     written_.clear();
     mode_ = Mode::writing;
+}
+
+void DataFiles::require_closed() const {
+    if (mode_ != Mode::closed) throw RunError{err::file_already_open};
 }
 
 void DataFiles::require(Mode mode) const {

@@ -19,11 +19,12 @@
 
 namespace abacora {
 
-// The bytes of the file that a name stands for, as the slot's open for
-// reading finds it (and with its errors), up to two bytes more than the slot
-// reads of a file: enough to tell a file that a save could have written,
-// which a byte 26 may follow, from one that is longer.
-std::string data_file_bytes(FileSystem& file_system, const std::string& name);
+// The longest text the program holds: what an item keeps of a file.
+inline constexpr std::size_t longest_text = 32767;
+
+// The file that a name stands for, opened for reading as the slot's open
+// for reading finds and opens it, with its errors.
+std::unique_ptr<FileSystem::Reader> open_data_file(FileSystem& file_system, const std::string& name);
 
 class DataFiles {
 public:
@@ -33,6 +34,9 @@ public:
     // else the one file whose name differs only in case. Errors: 55 when the
     // slot is open, 52 for an empty name, 53 when there is no such file.
     void open_for_reading(const std::string& name);
+    // Opens the slot on a file opened already, which it reads as any other.
+    // Error 55 when the slot is open.
+    void open_for_reading(std::unique_ptr<FileSystem::Reader> file);
     // Opens the slot for a file that the close creates or replaces: the file
     // of exactly that name, else the one file whose name differs only in
     // case, else a new file of the name as given. Errors 55 and 52.
@@ -67,6 +71,7 @@ private:
     static constexpr std::size_t buffer_size = 512;
 
     void open(const std::string& name);
+    void require_closed() const;
     void require(Mode mode) const;
     // Whether a byte is left before the end of the file or a byte 26; the
     // buffer is filled again from the file when it has been taken.

@@ -1,5 +1,6 @@
 #include "bank/ledger_export.h"
 
+#include <optional>
 #include <string_view>
 
 #include "bank/bank_state.h"
@@ -18,8 +19,6 @@ constexpr std::string_view header = "entry,reference,kind,amount,balance";
 constexpr std::string_view line_ending = "\r\n";
 constexpr int money_decimals = 2;
 constexpr int refused_status = 1;
-// Entry 0 is outside the ledger.
-constexpr int most_entries = ledger_slots - 1;
 
 std::string error_reason(int number) {
     return std::string(error_text(number)) + " (error " + std::to_string(number) + ")";
@@ -37,30 +36,36 @@ std::string csv_row(std::size_t entry, const std::string& reference, float amoun
            std::string(line_ending);
 }
 
-LedgerExport refused(const std::string& path, const UnsavedLine& unsaved) {
-    return refused(path, unsaved.line, std::string(unsaved.reason));
+// Reads the file's entries as the load does, in one pass with the check of
+// its bytes: the first line that no save writes, if any. Where the check
+// stopped the load in a line, the load's error there is only the echo of
+// what the check found.
+std::optional<UnsavedLine> read_saved_entries(FileSystem& directory, const std::string& name,
+                                              EntriesRead& read) {
+    SavedFormFile file(open_data_file(directory, name));
+    DataFiles files(directory);
+    files.open_for_reading(file.reader());
+    try {
+        read_entries(files, read);
+    } catch (const RunError&) {
+        if (file.first_unsaved_line()) return file.first_unsaved_line();
+        throw;
+    }
+    file.read_past_last_line();
+    return file.first_unsaved_line();
 }
 
 }  // namespace
 
 LedgerExport export_ledger(FileSystem& directory, const std::string& name, const std::string& path) {
-    std::string bytes;
     EntriesRead read;
     // The entry whose balance is being taken; 0 while the file is read.
     std::size_t summing = 0;
     // The export's own error trap: a run-time error ends it with a refusal
-    // that says at which line and why. A line before the one where reading
-    // stopped that no save writes is named instead, as the first line wrong.
+    // that says at which line and why.
     try {
-        bytes = data_file_bytes(directory, name);
-        DataFiles files(directory);
-        read_data_file(files, name, read);
-        // A file cut short by the entry beyond the ledger has no last line.
-        const auto unsaved = read.fits ? first_unsaved_line(bytes, read) : first_unsaved_entry(bytes, read);
-        if (unsaved) return refused(path, *unsaved);
-        if (!read.fits)
-            return refused(path, line_of_entry(read.references.size()),
-                           "more than " + std::to_string(most_entries) + " entries");
+        if (const auto unsaved = read_saved_entries(directory, name, read))
+            return refused(path, unsaved->line, unsaved->reason);
         std::string csv = std::string(header) + std::string(line_ending);
         float balance = 0;
         for (summing = 1; summing < read.references.size(); ++summing) {
@@ -71,7 +76,6 @@ LedgerExport export_ledger(FileSystem& directory, const std::string& name, const
     } catch (const RunError& error) {
         if (summing != 0)
             return refused(path, line_of_entry(summing), error_reason(error.number) + " in the balance");
-        if (const auto unsaved = first_unsaved_entry(bytes, read)) return refused(path, *unsaved);
         return refused(path, line_of_entry(read.references.size()), error_reason(error.number));
     }
 }

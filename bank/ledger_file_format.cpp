@@ -6,6 +6,10 @@ namespace abacora {
 
 void read_data_file(DataFiles& files, const std::string& name, EntriesRead& read) {
     files.open_for_reading(name);
+    read_entries(files, read);
+}
+
+void read_entries(DataFiles& files, EntriesRead& read) {
     while (!files.at_end()) {
         if (read.references.size() == ledger_slots) {
             read.fits = false;

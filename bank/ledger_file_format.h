@@ -29,6 +29,8 @@ struct EntriesRead {
 // read.references.size() (so the file's line read.references.size() + 1
 // while no quoted reference holds a line end), and the slot stays open.
 void read_data_file(DataFiles& files, const std::string& name, EntriesRead& read);
+// The same for the file open for reading in the slot.
+void read_entries(DataFiles& files, EntriesRead& read);
 
 // Creates or replaces the named file with entries 0 to the entry count.
 void write_data_file(DataFiles& files, const std::string& name, const Ledger& ledger);

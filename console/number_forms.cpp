@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "console/number_conversions.h"
+#include "console/number_reading.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -22,6 +24,8 @@ struct FreeFormat {
 };
 constexpr FreeFormat single_format{7, 'E'};
 constexpr FreeFormat double_format{16, 'D'};
+// Every single has a text of this many digits that reads back as itself.
+constexpr int most_file_digits = 9;
 
 // Every value is first converted to this many significant digits.
 constexpr int held_digits = 16;
@@ -205,6 +209,19 @@ std::string free_text(const Decimal& d, FreeFormat format, SignForm sign, bool t
     return out;
 }
 
+// The file form of the 16 digits held, rounded to `digits`.
+std::string file_text(Decimal d, int digits) {
+    round_half_away(d, digits);
+    return free_text(d, FreeFormat{digits, single_format.exponent_letter}, SignForm::minus_only, false);
+}
+
+// Whether the load takes the text back as the same single: its numeric
+// value, stored as an amount.
+bool reads_back_as(const std::string& text, float value) {
+    double back = 0;
+    return try_numeric_value(text, back) == 0 && fits_single(back) && to_single(back) == value;
+}
+
 // The numeric field of an edit mask.
 struct MaskField {
     int before = 0;    // positions before the point, "#" or ","
@@ -320,8 +337,14 @@ std::string number_text(float value) {
     return free_text(single_digits_of(value), single_format, SignForm::blank_or_minus, false);
 }
 
+std::string file_form(float value, int digits) { return file_text(held_digits_of(value), digits); }
+
 std::string file_form(float value) {
-    return free_text(single_digits_of(value), single_format, SignForm::minus_only, false);
+    const Decimal held = held_digits_of(value);
+    for (int digits = single_format.digits;; ++digits) {
+        std::string text = file_text(held, digits);
+        if (digits == most_file_digits || reads_back_as(text, value)) return text;
+    }
 }
 
 std::string integer_text(long value) {

@@ -2,6 +2,7 @@
 // The text forms of numbers: how every figure is shown, printed and stored.
 // Reading a text back as a number is console/number_reading.h.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,19 @@ std::string free_format(float value);
 std::string free_format(double value);
 // The same without the trailing blank (the recall adder's tape texts).
 std::string number_text(float value);
-// The form written to data files: no leading blank for 0 and above, no
-// trailing blank.
+// The form written to data files: the free format of a single, with no
+// leading blank for 0 and above and no trailing blank, that keeps the
+// fewest significant digits, 7 to 9, whose text the load reads back as the
+// same single; so a save keeps every amount, and an amount that 7 digits
+// keep is written as with 7.
 std::string file_form(float value);
+// The same with `digits` significant digits, the 16 rounded to them as the
+// 7 of a single are, and the digits deciding between the plain and the
+// exponent form. Saves before the longer forms wrote every amount with 7.
+std::string file_form(float value, int digits);
+// The longest file form: a sign, 9 digits, a point and a two-digit
+// exponent ("-1.25438886E+11").
+inline constexpr std::size_t longest_file_form = 15;
 // Sign character and digits of a 16- or 32-bit integer, with the trailing
 // blank of a printed number.
 std::string integer_text(long value);

@@ -7,8 +7,10 @@
 //  - an infinity or a NaN raises error 6 in every form, and nothing else;
 //  - the free-format text of a finite single reads back by the numeric value
 //    of a text to within the 7-digit rounding, and the single nearest to
-//    what it reads back prints as the same text; the file form and the text
-//    of a number read back to the same value;
+//    what it reads back prints as the same text, as does the text of a
+//    number; the file form, stored as a single, reads back as the value
+//    itself, from at most 9 digits, and is the text of a number (7 digits)
+//    whenever that reads back so;
 //  - the free-format text of a finite double reads back to within the
 //    16-digit rounding (a value that rounds past the largest double reads
 //    back as an overflow, error 6);
@@ -30,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_conversions.h"
 #include "console/number_forms.h"
 #include "console/number_reading.h"
 #include "console/run_error.h"
@@ -80,6 +83,12 @@ double read_back(const std::string& text) {
     return value;
 }
 
+// The load's reading of a file form: its value stored as a single.
+bool reads_back_as(const std::string& text, float value) {
+    const double back = read_back(text);
+    return abacora::fits_single(back) && abacora::to_single(back) == value;
+}
+
 void check_single(float value) {
     std::string text;
     const int error = error_of([&] { return abacora::free_format(value); }, text);
@@ -92,8 +101,11 @@ void check_single(float value) {
     const double back = read_back(text);
     require(std::fabs(back - value) <= single_rounding * std::fabs(value));
     require(abacora::free_format(static_cast<float>(back)) == text);
-    require(read_back(abacora::file_form(value)) == back);
     require(read_back(abacora::number_text(value)) == back);
+    const std::string form = abacora::file_form(value);
+    require(form.size() <= abacora::longest_file_form && reads_back_as(form, value));
+    const std::string seven = abacora::number_text(value).substr(value < 0 ? 0 : 1);
+    require(form == seven || !reads_back_as(seven, value));
 }
 
 void check_double(double value) {

@@ -36,7 +36,7 @@ TEST_F(Slot, WritesEachLineAsQuotedTextCommaFileFormAndCrLf) {
     });
     EXPECT_EQ(bytes,
               "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n\"rent, june\",-5\r\n"
-              "\"123456789012\",1234.5\r\n\"big\",1234568\r\n\"half\",.5\r\n");
+              "\"123456789012\",1234.5\r\n\"big\",1234567.8\r\n\"half\",.5\r\n");
 }
 
 TEST_F(Slot, ReadsBackWhatItWrote) {
@@ -52,7 +52,7 @@ TEST_F(Slot, ReadsBackWhatItWrote) {
     EXPECT_EQ(files.read_number_item(), 1234.5f);
     EXPECT_FALSE(files.at_end());
     EXPECT_EQ(files.read_text_item(), "big");
-    EXPECT_EQ(files.read_number_item(), 1234568.0f);
+    EXPECT_EQ(files.read_number_item(), 1234567.75f) << "the amount as it was held";
     EXPECT_TRUE(files.at_end());
     EXPECT_EQ(error_of([&] { files.read_text_item(); }), err::input_past_end);
     EXPECT_EQ(error_of([&] { files.read_number_item(); }), err::input_past_end);
@@ -218,8 +218,8 @@ TEST_F(Slot, ADirectoryIsNoOtherCaseOfAFile) {
 }
 
 // The longest file a save writes: 501 lines of the longest reference and
-// the longest amount.
-const std::string longest_line = "\"" + std::string(32767, 'x') + "\",-1.234568E+07\r\n";
+// an amount of the longest file form.
+const std::string longest_line = "\"" + std::string(32767, 'x') + "\",-1.25438886E+11\r\n";
 constexpr std::size_t ledger_lines = 501;
 
 std::string longest_ledger_file() {
@@ -234,7 +234,7 @@ TEST_F(Slot, TheLongestLedgerFileIsReadWholeAndNothingAfterIt) {
     for (std::size_t k = 0; k < ledger_lines; ++k) {
         ASSERT_FALSE(files.at_end()) << "line " << k + 1;
         EXPECT_EQ(files.read_text_item().size(), 32767u);
-        EXPECT_EQ(files.read_number_item(), -12345680.0f);
+        EXPECT_EQ(files.read_number_item(), -1.25438886E+11f);
     }
     EXPECT_TRUE(files.at_end()) << "the line beyond the longest ledger file is not read";
 }

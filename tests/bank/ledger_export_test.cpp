@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 
+#include "bank/bank_state.h"
 #include "bank/ledger_export.h"
+#include "bank/ledger_file_format.h"
+#include "bank/data_files.h"
+#include "console/number_forms.h"
+#include "console/run_error.h"
 #include "testing/memory_file_system.h"
 
 namespace abacora {
@@ -102,7 +111,7 @@ const std::string saved_example = "\"\",0\r\n\"C\",900\r\n\"417\",250.75\r\n";
 
 std::string longest_ledger_file() {
     std::string bytes;
-    for (int k = 0; k < 501; ++k) bytes += "\"" + std::string(32767, 'x') + "\",-1.234568E+07\r\n";
+    for (int k = 0; k < 501; ++k) bytes += "\"" + std::string(32767, 'x') + "\",-1.25438886E+11\r\n";
     return bytes;
 }
 
@@ -112,14 +121,15 @@ TEST_F(LedgerExportTest, EveryFileASaveWritesExports) {
         "\x1a",
         saved_example,
         saved_example + "\x1a",
-        "\"opening\",12.5\r\n\"123456789012\",1234.5\r\n\"big\",1234568\r\n\"half\",.5\r\n"
-        "\"rent, june\",-5\r\n\"c\",1.234568E+07\r\n\"tiny\",-.0000001\r\n",
+        "\"opening\",12.5\r\n\"123456789012\",1234.5\r\n\"big\",1234567.8\r\n\"half\",.5\r\n"
+        "\"rent, june\",-5\r\n\"c\",1.234568E+07\r\n\"tiny\",-.0000001\r\n\"yen\",12345678\r\n",
         longest_ledger_file(),
         longest_ledger_file() + "\x1a",
-        // What a save writes for 1.00000006E+28 reads back as the amount
-        // below it, whose own form is 9.999999E+27.
-        "\"\",0\r\n\"above\",1E+28\r\n\"below\",9.999999E+27\r\n\"small\",1E-38\r\n"
-        "\"negative\",-1E+28\r\n",
+        // As saves wrote amounts with 7 digits: what one wrote for
+        // 1.00000006E+28 reads back as the amount below it, whose own form
+        // is 9.999999E+27.
+        "\"\",0\r\n\"big\",1234568\r\n\"above\",1E+28\r\n\"below\",9.999999E+27\r\n"
+        "\"small\",1E-38\r\n\"negative\",-1E+28\r\n\"yen\",1.234568E+07\r\n",
     };
     for (const std::string& bytes : files) {
         put("SAVED.DAT", bytes);
@@ -155,7 +165,18 @@ TEST_F(LedgerExportTest, AFileThatNoSaveWritesIsRefusedAtItsLine) {
         {saved_example + "\x1a\"junk\",1\r\n", "line 4: bytes after the last line"},
         {saved_example + "\x1a\x1a", "line 4: bytes after the last line"},
         {longest_ledger_file() + "\x1a\x1a", "line 502: bytes after the last line"},
-        {longest_ledger_file() + "\"\",1\r\n", "line 502: bytes after the last line"},
+        {longest_ledger_file() + "\"\",1\r\n", "line 502: more than 500 entries"},
+        // One stray byte after the last line: after its end mark, where the
+        // slot stops reading (at the mark, or at the longest file a save
+        // writes); or where a line would start.
+        {saved_example + "\x1a" + "x", "line 4: bytes after the last line"},
+        {longest_ledger_file() + "\x1a" + "x", "line 502: bytes after the last line"},
+        {longest_ledger_file() + "x", "line 502: more than 500 entries"},
+        {saved_example + "x", "line 4: not a line of a data file"},
+        // Another program's text.
+        {"\"\",0\r\n" + std::string(100'000, 'a'), "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"" + std::string(40'000, 'x') + "\",1\r\n", "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\",1234567890123456\r\n", "line 2: an amount not in the file form"},
     };
     for (const Case& c : cases) {
         put("BAD.DAT", c.bytes);
@@ -164,6 +185,57 @@ TEST_F(LedgerExportTest, AFileThatNoSaveWritesIsRefusedAtItsLine) {
             << c.bytes.substr(0, 80);
         EXPECT_EQ(result.csv, "");
         EXPECT_EQ(result.exit_status, 1);
+    }
+}
+
+// A save of random amounts, whole cents up to a billion and bit patterns
+// of every exponent (small enough for the balance), as a save writes it
+// now and as one wrote it when it kept 7 digits.
+TEST_F(LedgerExportTest, EveryAmountThatASaveWritesOrWroteExports) {
+    std::mt19937 random(28);
+    std::uniform_int_distribution<std::int64_t> cents(-100'000'000'000, 100'000'000'000);
+    for (int file = 0; file < 20; ++file) {
+        Ledger ledger;
+        ledger.entry_count = ledger_slots - 1;
+        std::string older;
+        for (int k = 0; k <= ledger.entry_count; ++k) {
+            float amount = static_cast<float>(static_cast<double>(cents(random)) / 100);
+            if (k % 2 == 0) {
+                do amount = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+                while (!(std::fabs(amount) < 1e35f));
+            }
+            ledger.amounts[k] = amount;
+            older += "\"\"," + file_form(amount, 7) + "\r\n";
+        }
+        DataFiles files(disk);
+        write_data_file(files, "NOW.DAT", ledger);
+        put("BEFORE.DAT", older);
+        for (const char* name : {"NOW.DAT", "BEFORE.DAT"}) {
+            const LedgerExport result = exported(name);
+            EXPECT_EQ(result.refusal, "") << name;
+            EXPECT_EQ(result.exit_status, 0) << name;
+        }
+    }
+}
+
+// The export reads the file no further than its first line that no save
+// writes: past 64 KB, a little more than the longest line, of its
+// megabytes, this disk fails every read.
+TEST_F(LedgerExportTest, ReadingStopsAtTheFirstLineThatNoSaveWrites) {
+    struct Case {
+        std::string bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {saved_example + std::string(1'000'000, '\0'), "line 4: not a line of a data file"},
+        {"\"\",0\r\n\"" + std::string(1'000'000, 'x'), "line 2: not a line of a data file"},
+        {"\"\",0\r\n\"C\"," + std::string(1'000'000, '5'), "line 2: an amount not in the file form"},
+        {lines_of_one(100'000), "line 502: more than 500 entries"},
+    };
+    disk.fail_reads_after(64 * 1024, err::device_io_error);
+    for (const Case& c : cases) {
+        put("BIG.DAT", c.bytes);
+        EXPECT_EQ(exported("BIG.DAT").refusal, std::string("abacora: BIG.DAT: ") + c.refusal + "\n");
     }
 }
 

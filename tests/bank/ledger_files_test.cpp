@@ -48,7 +48,7 @@ TEST(SaveLedger, TypedLedgerIsWrittenByteForByte) {
     answer(run, "LEDGER");
     EXPECT_EQ(run.run().how, Ending::input_lost);
 
-    EXPECT_EQ(run.disk.file("LEDGER.DAT"), example_file + "\"rent, june\",1234568\r\n");
+    EXPECT_EQ(run.disk.file("LEDGER.DAT"), example_file + "\"rent, june\",1234567.8\r\n");
     EXPECT_TRUE(shows_option_menu(run));
     EXPECT_EQ(run.row(5), menu_file_row("LEDGER.DAT", " 3"));
 }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "console/run_error.h"
 #include "tests/support/run_errors.h"
@@ -139,12 +143,71 @@ TEST(FreeFormat, DoubleBodiesUseSixteenDigitsAndD) {
     for (const Case& c : cases) EXPECT_EQ(free_format(c.value), c.text) << c.text;
 }
 
-TEST(FreeFormat, FileFormHasNoBlanks) {
-    EXPECT_EQ(file_form(1.5f), "1.5");
-    EXPECT_EQ(file_form(-1.5f), "-1.5");
-    EXPECT_EQ(file_form(0.0f), "0");
-    EXPECT_EQ(file_form(-0.0f), "0");
-    EXPECT_EQ(file_form(12345678.0f), "1.234568E+07");
+// ---- File form ----
+
+// Whether the load takes a text back as the amount: its numeric value,
+// stored as a single.
+bool loads_back_as(const std::string& text, float value) {
+    const double back = numeric_value(text);
+    return fits_single(back) && to_single(back) == value;
+}
+
+TEST(FileForm, KeepsTheFewestDigitsFromSevenToNineThatLoadBackAsTheAmount) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Amounts that 7 digits keep are written as with 7.
+        {1.5f, "1.5"},
+        {-1.5f, "-1.5"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {0.1f, ".1"},
+        {12345680.0f, "1.234568E+07"},
+        // 7 digits would load 1234568; the ninth digit, a 5, rounds the
+        // eighth away from zero.
+        {1234567.75f, "1234567.8"},
+        {1234567.5f, "1234567.5"},
+        {-1234567.25f, "-1234567.3"},
+        // With 8 or 9 digits kept, as many may stand before the point.
+        {12345678.0f, "12345678"},
+        {100000024.0f, "100000024"},
+        {123456792.0f, "1.2345679E+08"},
+        // 7 digits load the amount below the largest.
+        {3.4028235E+38f, "3.4028235E+38"},
+        {1.00000006E+28f, "1.0000001E+28"},
+        {-1.25438886E+11f, "-1.25438886E+11"},  // the longest form
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file_form(c.value), c.text) << c.text;
+        EXPECT_TRUE(loads_back_as(c.text, c.value)) << c.text;
+    }
+    EXPECT_EQ(std::string_view("-1.25438886E+11").size(), longest_file_form);
+}
+
+// Random bit patterns reach every exponent; whole cents up to a billion are
+// the amounts typed every day.
+TEST(FileForm, EveryAmountLoadsBackFromItsFewestDigitsAndAsBeforeWhenSevenDo) {
+    std::mt19937 random(26);
+    std::uniform_int_distribution<std::int64_t> cents(-100'000'000'000, 100'000'000'000);
+    for (int k = 0; k < 400'000; ++k) {
+        const float value = k % 2 == 0 ? std::bit_cast<float>(static_cast<std::uint32_t>(random()))
+                                       : static_cast<float>(static_cast<double>(cents(random)) / 100);
+        if (!std::isfinite(value)) continue;
+        const std::string text = file_form(value);
+        ASSERT_TRUE(loads_back_as(text, value)) << text;
+        ASSERT_LE(text.size(), longest_file_form) << text;
+        int digits = 7;
+        for (; digits < 9 && file_form(value, digits) != text; ++digits)
+            ASSERT_FALSE(loads_back_as(file_form(value, digits), value)) << text << " with fewer digits";
+        ASSERT_EQ(file_form(value, digits), text);
+        // The text on the screen, which keeps 7 digits, is what a save wrote
+        // before it kept more.
+        if (digits == 7) {
+            ASSERT_EQ(text, number_text(value).substr(value < 0 ? 0 : 1));
+        }
+    }
 }
 
 TEST(IntegerText, SignDigitsAndTrailingBlank) {

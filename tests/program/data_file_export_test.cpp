@@ -45,7 +45,7 @@ TEST_F(DataFileExport, ASparseFileOfEightGigabytesIsRefusedAtItsFirstLine) {
     put("huge.DAT", "");
     std::filesystem::resize_file("huge.DAT", 8ull << 30);
     const LedgerExport exported = export_data_file("huge.DAT");
-    EXPECT_EQ(exported.refusal, "abacora: huge.DAT: line 1: Input past end of file (error 62)\n");
+    EXPECT_EQ(exported.refusal, "abacora: huge.DAT: line 1: not a line of a data file\n");
     EXPECT_EQ(exported.csv, "");
 }
 
