@@ -1,6 +1,8 @@
 #include "sound/alsa_configuration.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,8 @@ constexpr const char* configuration_directories[] = {"/var/lib/alsa/conf.d", "/u
                                                      "/etc/alsa/conf.d"};
 constexpr const char* system_files[] = {"/etc/asound.conf", "/usr/etc/asound.conf"};
 constexpr std::string_view loaded_suffix = ".conf";
+constexpr std::string_view data_directory_mark = "confdir:";
+constexpr std::string_view search_directory_mark = "searchdir:";
 
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
@@ -57,10 +61,14 @@ void add_directory_files(const std::string& directory, std::vector<std::string>&
     closedir(entries);
 }
 
+std::string data_directory() {
+    const std::string data = setting("ALSA_CONFIG_DIR");
+    return data.empty() ? default_data_directory : data;
+}
+
 std::vector<std::string> files_read() {
     if (const std::string paths = setting("ALSA_CONFIG_PATH"); !paths.empty()) return split_at_colons(paths);
-    const std::string data = setting("ALSA_CONFIG_DIR");
-    std::vector<std::string> files{(data.empty() ? default_data_directory : data) + "/alsa.conf"};
+    std::vector<std::string> files{data_directory() + "/alsa.conf"};
     for (const char* directory : configuration_directories) add_directory_files(directory, files);
     files.insert(files.end(), std::begin(system_files), std::end(system_files));
     const std::string home = home_directory();
@@ -70,18 +78,78 @@ std::vector<std::string> files_read() {
     return files;
 }
 
-// A link is followed, as the library follows it.
-bool is_safe(const std::string& path) {
+// No more than a file that was found small enough holds, even if it has
+// grown since.
+std::string text_of(const std::string& path) {
+    std::string text(largest_file, '\0');
+    std::ifstream file(path, std::ios::binary);
+    file.read(text.data(), largest_file);
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+// The names a configuration text includes, as "<name>" outside its strings
+// and comments, in their order.
+std::vector<std::string> included_names(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '#') {
+            at = text.find('\n', at);
+        } else if (c == '"' || c == '\'') {
+            while (++at < text.size() && text[at] != c)
+                if (text[at] == '\\') ++at;
+        } else if (c == '<') {
+            const std::size_t end = text.find('>', at);
+            if (end != std::string::npos) names.push_back(text.substr(at + 1, end - at - 1));
+            at = end;
+        }
+        if (at == std::string::npos) break;
+    }
+    return names;
+}
+
+// The paths already looked at, each once however often it is included.
+using Seen = std::set<std::string>;
+
+bool is_safe(const std::string& path, Seen& seen);
+
+// The files an include may stand for: in the library's data directory by
+// "confdir:", else the name itself and the name in each directory searched.
+bool includes_are_safe(const std::string& path, Seen& seen) {
+    std::vector<std::string> searched{data_directory()};
+    for (const std::string& name : included_names(text_of(path))) {
+        if (name.starts_with(search_directory_mark)) {
+            searched.push_back(name.substr(search_directory_mark.size()));
+            continue;
+        }
+        if (name.starts_with(data_directory_mark)) {
+            if (!is_safe(data_directory() + "/" + name.substr(data_directory_mark.size()), seen)) return false;
+            continue;
+        }
+        if (!is_safe(name, seen)) return false;
+        if (name.starts_with('/')) continue;
+        for (const std::string& directory : searched)
+            if (!is_safe(directory + "/" + name, seen)) return false;
+    }
+    return true;
+}
+
+// A link is followed, as the library follows it, and so are the file's own
+// includes, which the library reads as it reads the file.
+bool is_safe(const std::string& path, Seen& seen) {
+    if (!seen.insert(path).second) return true;
     struct stat file {};
     if (stat(path.c_str(), &file) != 0) return true;
-    return S_ISREG(file.st_mode) && file.st_size <= largest_file;
+    return S_ISREG(file.st_mode) && file.st_size <= largest_file && includes_are_safe(path, seen);
 }
 
 }  // namespace
 
 bool alsa_configuration_is_safe() {
+    Seen seen;
     for (const std::string& path : files_read())
-        if (!is_safe(path)) return false;
+        if (!is_safe(path, seen)) return false;
     return true;
 }
 

@@ -11,7 +11,9 @@ namespace abacora {
 // or a regular file of at most 1 MiB. They are the files that
 // ALSA_CONFIG_PATH names, separated by colons; without it, the library's
 // own top file and the files that top file loads: the ".conf" files of its
-// configuration directories, the system's file and the user's.
+// configuration directories, the system's file and the user's. The files
+// that one of them includes ("<file>", "<confdir:file>") are read with it,
+// and looked at too.
 bool alsa_configuration_is_safe();
 
 }  // namespace abacora

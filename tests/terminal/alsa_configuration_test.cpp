@@ -1,6 +1,7 @@
 // Which configuration files the sound library may read: with
 // ALSA_CONFIG_PATH the files it names, else the system's and the user's,
-// each absent or a regular file of at most 1 MiB.
+// and the files that these include, each absent or a regular file of at
+// most 1 MiB.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
     }
     std::string path(const std::string& name) const { return directory.path() + "/" + name; }
 
-    static constexpr const char* settings[] = {"ALSA_CONFIG_PATH", "HOME", "XDG_CONFIG_HOME"};
+    static constexpr const char* settings[] = {"ALSA_CONFIG_PATH", "ALSA_CONFIG_DIR", "HOME", "XDG_CONFIG_HOME"};
     std::vector<std::optional<std::string>> saved_;
     TemporaryDirectory directory;
 };
@@ -95,6 +96,39 @@ TEST_F(AlsaConfigurationTest, WithoutTheSettingTheUsersFilesAreLookedAt) {
     EXPECT_TRUE(alsa_configuration_is_safe()) << "XDG_CONFIG_HOME in place of ~/.config";
     write_file(path("elsewhere/alsa/asoundrc"), std::string(mebibyte + 1, '#'));
     EXPECT_FALSE(alsa_configuration_is_safe()) << "$XDG_CONFIG_HOME/alsa/asoundrc";
+}
+
+// An include is read as the file that holds it is, wherever it stands: by
+// its own name, in the library's data directory or in a directory that an
+// earlier include added to the search; in a string or a comment it is text.
+TEST_F(AlsaConfigurationTest, TheFilesThatOneIncludesAreLookedAt) {
+    ASSERT_EQ(mkdir(path("data").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path("search").c_str(), 0700), 0);
+    for (const char* link : {"data/zero.conf", "search/zero.conf", "zero.conf"})
+        ASSERT_EQ(symlink("/dev/zero", path(link).c_str()), 0);
+    write_file(path("includes-zero.conf"), "<" + path("zero.conf") + ">\n");
+    write_file(path("itself.conf"), "<" + path("itself.conf") + ">\n<" + path("itself.conf") + ">\n");
+    setenv("ALSA_CONFIG_DIR", path("data").c_str(), 1);
+    const struct {
+        std::string text;
+        bool safe;
+    } cases[] = {
+        {"pcm.null { type null }\n", true},
+        {"</dev/zero>\n", false},
+        {"<confdir:zero.conf>\n", false},
+        {"<zero.conf>\n", false},
+        {"<searchdir:" + path("search") + ">\n<zero.conf>\n", false},
+        {"<" + path("includes-zero.conf") + ">\n", false},
+        {"<" + path("itself.conf") + ">\n", true},
+        {"<" + path("absent.conf") + ">\n", true},
+        {"pcm.a { hint.description \"</dev/zero>\" }\n", true},
+        {"# </dev/zero>\npcm.null { type null }\n", true},
+    };
+    for (const auto& c : cases) {
+        write_file(path("top.conf"), c.text);
+        setenv("ALSA_CONFIG_PATH", path("top.conf").c_str(), 1);
+        EXPECT_EQ(alsa_configuration_is_safe(), c.safe) << c.text;
+    }
 }
 
 }  // namespace
