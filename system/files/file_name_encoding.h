@@ -19,7 +19,7 @@ public:
     // process's own locale. ASCII when the locale named is not installed,
     // as the C library then falls back to the C locale. It is read at the
     // first name, not at once: reading it (the locale and its aliases) took
-    // a tenth of the program's start-up, which needs no file name.
+    // 7 % of the start-up's instructions, and the title needs no file name.
     static FileNameEncoding of_user_locale();
 
     // A codeset as the C library names it: "UTF-8", "ISO-8859-1",
