@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "bank/bank_state.h"
@@ -43,8 +42,7 @@ constexpr std::string_view bytes_after_last_line = "bytes after the last line";
 // amounts (about 1E+28 and 1E-38, of either sign) read back as the amount
 // next to them toward zero.
 bool is_file_form_of(std::string_view text, float amount) {
-    const float away_from_zero =
-        std::nextafter(amount, std::copysign(std::numeric_limits<float>::infinity(), amount));
+    const float away_from_zero = next_away_from_zero(amount);
     return text == file_form(amount) ||
            (std::isfinite(away_from_zero) && text == file_form(away_from_zero, older_form_digits));
 }

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
-#include <cmath>
 #include <cstdio>
 
+#include "console/number_conversions.h"
 #include "console/run_error.h"
 
 namespace abacora {
@@ -70,8 +70,8 @@ void Console::beep() {
 }
 
 void Console::tone(double hertz, double ticks) {
-    const double frequency = std::nearbyint(hertz);
-    const double whole_ticks = std::nearbyint(ticks);
+    const double frequency = round_half_even(hertz);
+    const double whole_ticks = round_half_even(ticks);
     if ((frequency != 0 && frequency < lowest_tone) || frequency < 0 || frequency > highest_tone ||
         whole_ticks < 0 || whole_ticks > longest_tone_ticks)
         throw RunError{err::illegal_function_call};

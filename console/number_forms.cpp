@@ -113,11 +113,21 @@ Decimal library_digits(double magnitude, int significant) {
 // it is a multiple of a power of two too large for a ...5000 tail. A fraction
 // m / 2^k (m odd) has exactly as many significant digits as m x 5^k, the last
 // being 5, and that count follows from its decimal exponent.
+//
+// The fraction bits come from the double's own bits rather than from
+// std::frexp, which would load the maths library (number_conversions.h):
+// the value is its 53-bit significand times 2^(exponent - 52), and the least
+// bit set in the significand is the last place of the fraction.
 bool is_half_at_sixteenth(double magnitude, int decimal_exponent) {
-    int binary_exponent = 0;
-    const double fraction = std::frexp(magnitude, &binary_exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int fraction_bits = 53 - binary_exponent - std::countr_zero(mantissa);
+    constexpr int significand_bits = 52;
+    constexpr std::uint64_t significand_mask = (std::uint64_t{1} << significand_bits) - 1;
+    constexpr int exponent_bias = 1023;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased_exponent = static_cast<int>(bits >> significand_bits);  // the sign is 0
+    std::uint64_t significand = bits & significand_mask;
+    if (biased_exponent != 0) significand |= std::uint64_t{1} << significand_bits;  // not subnormal
+    const int exponent = std::max(biased_exponent, 1) - exponent_bias - significand_bits;
+    const int fraction_bits = -(exponent + std::countr_zero(significand));
     return fraction_bits > 0 && decimal_exponent + fraction_bits + 1 == held_digits + 1;
 }
 

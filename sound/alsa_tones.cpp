@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include "console/number_conversions.h"
 #include "sound/alsa_configuration.h"
 #include "sound/square_wave.h"
 
@@ -210,7 +210,7 @@ void SoundOutput::take_requests(std::optional<SquareWave>& wave) {
     silence_ = false;
     if (waiting_.empty() || (wave && !wave->done())) return;
     const Request& next = waiting_.front();
-    wave.emplace(next.hertz, static_cast<int>(rate_), static_cast<std::size_t>(std::llround(next.seconds * rate_)));
+    wave.emplace(next.hertz, static_cast<int>(rate_), static_cast<std::size_t>(round_half_away(next.seconds * rate_)));
     waiting_.pop_front();
     started_ = Clock::now();
     written_ = 0;

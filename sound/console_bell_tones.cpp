@@ -1,7 +1,8 @@
 #include "sound/console_bell_tones.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "console/number_conversions.h"
 
 namespace abacora {
 
@@ -23,7 +24,8 @@ std::string set_length(long milliseconds) { return "\x1b[11;" + std::to_string(m
 std::string console_bell_tone(int hertz, double seconds) {
     if (seconds == 0) return set_pitch(0) + set_length(1) + bell + console_defaults;
     if (hertz == 0) return "";
-    const long milliseconds = std::clamp(std::lround(seconds * 1000), 1L, longest_ring_milliseconds);
+    const long milliseconds =
+        std::clamp(static_cast<long>(round_half_away(seconds * 1000)), 1L, longest_ring_milliseconds);
     return set_pitch(hertz) + set_length(milliseconds) + bell + console_defaults;
 }
 

@@ -66,18 +66,27 @@ std::optional<std::string> program_name_of_utf8(std::string_view bytes) {
     return name;
 }
 
-}  // namespace
-
-FileNameEncoding FileNameEncoding::of_user_locale() {
+std::string codeset_of_user_locale() {
     const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{});
-    if (user == locale_t{}) return FileNameEncoding(ascii);
-    FileNameEncoding encoding(::nl_langinfo_l(CODESET, user));
+    if (user == locale_t{}) return ascii;
+    std::string codeset = ::nl_langinfo_l(CODESET, user);
     ::freelocale(user);
-    return encoding;
+    return codeset;
 }
 
-FileNameEncoding::FileNameEncoding(std::string codeset)
-    : is_utf8_(codeset == utf8), to_utf8_(utf8, codeset), from_utf8_(codeset, utf8) {}
+}  // namespace
+
+FileNameEncoding FileNameEncoding::of_user_locale() { return FileNameEncoding(); }
+
+FileNameEncoding::FileNameEncoding(std::string codeset) : codeset_(std::in_place, codeset) {}
+
+FileNameEncoding::Codeset::Codeset(const std::string& name)
+    : is_utf8(name == utf8), to_utf8(utf8, name), from_utf8(name, utf8) {}
+
+FileNameEncoding::Codeset& FileNameEncoding::codeset() {
+    if (!codeset_) codeset_.emplace(codeset_of_user_locale());
+    return *codeset_;
+}
 
 std::string FileNameEncoding::program_name(std::string_view system_name) {
     const std::optional<std::string> characters = utf8_of_system_name(system_name);
@@ -90,13 +99,15 @@ std::string FileNameEncoding::system_name(std::string_view program_name) {
 }
 
 std::optional<std::string> FileNameEncoding::utf8_of_system_name(std::string_view system_name) {
-    if (is_utf8_) return std::string(system_name);
-    return to_utf8_.convert(system_name);
+    Codeset& names = codeset();
+    if (names.is_utf8) return std::string(system_name);
+    return names.to_utf8.convert(system_name);
 }
 
 std::optional<std::string> FileNameEncoding::system_name_of_utf8(std::string_view utf8_name) {
-    if (is_utf8_) return std::string(utf8_name);
-    return from_utf8_.convert(utf8_name);
+    Codeset& names = codeset();
+    if (names.is_utf8) return std::string(utf8_name);
+    return names.from_utf8.convert(utf8_name);
 }
 
 FileNameEncoding::Converter::Converter(std::string to, std::string from)

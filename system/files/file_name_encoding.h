@@ -15,10 +15,11 @@ namespace abacora {
 class FileNameEncoding {
 public:
     // The codeset of the character type that the user's environment names
-    // (LC_ALL, LC_CTYPE, LANG), read afresh: the terminal sets the
-    // process's own character type to UTF-8 whatever the user's is. ASCII
-    // when the locale named is not installed, as the C library then falls
-    // back to the C locale.
+    // (LC_ALL, LC_CTYPE, LANG), read afresh rather than taken from the
+    // process's own locale. ASCII when the locale named is not installed,
+    // as the C library then falls back to the C locale. It is read at the
+    // first name, not at once: reading it (the locale and its aliases) took
+    // 7 % of the start-up's instructions, and the title needs no file name.
     static FileNameEncoding of_user_locale();
 
     // A codeset as the C library names it: "UTF-8", "ISO-8859-1",
@@ -35,6 +36,8 @@ public:
     std::string system_name(std::string_view program_name);
 
 private:
+    FileNameEncoding() = default;
+
     // One direction of the C library's converter, opened when first needed.
     class Converter {
     public:
@@ -55,12 +58,20 @@ private:
         bool unavailable_ = false;
     };
 
+    // A codeset and its two converters.
+    struct Codeset {
+        explicit Codeset(const std::string& name);
+        bool is_utf8;
+        Converter to_utf8;
+        Converter from_utf8;
+    };
+
+    // The codeset, the user's locale's read now when it was not named.
+    Codeset& codeset();
     std::optional<std::string> utf8_of_system_name(std::string_view system_name);
     std::optional<std::string> system_name_of_utf8(std::string_view utf8_name);
 
-    bool is_utf8_;
-    Converter to_utf8_;
-    Converter from_utf8_;
+    std::optional<Codeset> codeset_;
 };
 
 }  // namespace abacora

@@ -238,6 +238,35 @@ TEST(WholeNumber, OutsideSixteenBitsIsOverflow) {
         EXPECT_EQ(error_of([&] { whole_number(value); }), err::overflow) << value;
 }
 
+// The program's own roundings give the maths library's results bit for bit
+// (a zero's sign included), at halves, next to them, at the edges of the
+// doubles that have a fraction, and for infinities and NaN.
+TEST(Roundings, MatchTheMathsLibrary) {
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                             -0.49999999999999994, 0.50000000000000011, 2.4, -2.6, 1e-310, -1e-310,
+                             0x1.fffffffffffffp+51, -0x1.fffffffffffffp+51, 0x1p52, 0x1p52 + 1, 0x1p53 + 2, 1e300,
+                             -32768.5, 4503599627370495.5, -4503599627370495.5,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(round_half_away(value)), std::bit_cast<std::uint64_t>(std::round(value)))
+            << value;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(round_half_even(value)),
+                  std::bit_cast<std::uint64_t>(std::nearbyint(value)))
+            << value;
+    }
+    EXPECT_TRUE(std::isnan(round_half_away(std::nan(""))));
+    EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
+
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float singles[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, std::numeric_limits<float>::min(), 1e28f, -1e-38f,
+                             std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), infinity, -infinity};
+    for (const float value : singles)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(next_away_from_zero(value)),
+                  std::bit_cast<std::uint32_t>(std::nextafter(value, std::copysign(infinity, value))))
+            << value;
+    EXPECT_TRUE(std::isnan(next_away_from_zero(std::nanf(""))));
+}
+
 // ---- Edit masks ----
 
 struct MaskCase {
