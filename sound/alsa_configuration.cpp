@@ -1,7 +1,10 @@
 #include "sound/alsa_configuration.h"
 
+#include "sound/alsa_hooks.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +30,8 @@ constexpr const char* system_files[] = {"/etc/asound.conf", "/usr/etc/asound.con
 constexpr std::string_view loaded_suffix = ".conf";
 constexpr std::string_view data_directory_mark = "confdir:";
 constexpr std::string_view search_directory_mark = "searchdir:";
+constexpr std::string_view home_mark = "~/";
+constexpr std::string_view alternatives_mark = "|||";
 
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
@@ -116,9 +121,9 @@ bool is_safe(const std::string& path, Seen& seen);
 
 // The files an include may stand for: in the library's data directory by
 // "confdir:", else the name itself and the name in each directory searched.
-bool includes_are_safe(const std::string& path, Seen& seen) {
+bool includes_are_safe(const std::string& text, Seen& seen) {
     std::vector<std::string> searched{data_directory()};
-    for (const std::string& name : included_names(text_of(path))) {
+    for (const std::string& name : included_names(text)) {
         if (name.starts_with(search_directory_mark)) {
             searched.push_back(name.substr(search_directory_mark.size()));
             continue;
@@ -135,13 +140,49 @@ bool includes_are_safe(const std::string& path, Seen& seen) {
     return true;
 }
 
-// A link is followed, as the library follows it, and so are the file's own
-// includes, which the library reads as it reads the file.
+// The files a load hook's name stands for: "~/" is the user's home, and
+// "a|||b" the first of a and b that exists, so both are looked at; a
+// directory stands for its *.conf files.
+bool loaded_files_are_safe(const std::string& name, Seen& seen) {
+    const std::string path =
+        name.starts_with(home_mark) ? home_directory() + "/" + name.substr(home_mark.size()) : name;
+    std::size_t start = 0;
+    for (std::size_t mark = 0; mark != std::string::npos; start = mark + alternatives_mark.size()) {
+        mark = path.find(alternatives_mark, start);
+        const std::string alternative = path.substr(start, mark == std::string::npos ? mark : mark - start);
+        struct stat file {};
+        if (stat(alternative.c_str(), &file) != 0 || !S_ISDIR(file.st_mode)) {
+            if (!is_safe(alternative, seen)) return false;
+            continue;
+        }
+        std::vector<std::string> files;
+        add_directory_files(alternative, files);
+        for (const std::string& loaded : files)
+            if (!is_safe(loaded, seen)) return false;
+    }
+    return true;
+}
+
+// What the library reads with a file: its includes, and the files that
+// its load hooks name. A hook's name that the check cannot work out is a
+// file it cannot look at.
+bool contents_are_safe(const std::string& path, Seen& seen) {
+    const std::string text = text_of(path);
+    if (!includes_are_safe(text, seen)) return false;
+    const std::optional<std::vector<std::string>> loaded = hook_loaded_names(text, data_directory());
+    if (!loaded) return false;
+    for (const std::string& name : *loaded)
+        if (!loaded_files_are_safe(name, seen)) return false;
+    return true;
+}
+
+// A link is followed, as the library follows it, and so is what the file
+// makes the library read with it.
 bool is_safe(const std::string& path, Seen& seen) {
     if (!seen.insert(path).second) return true;
     struct stat file {};
     if (stat(path.c_str(), &file) != 0) return true;
-    return S_ISREG(file.st_mode) && file.st_size <= largest_file && includes_are_safe(path, seen);
+    return S_ISREG(file.st_mode) && file.st_size <= largest_file && contents_are_safe(path, seen);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace abacora {
 // own top file and the files that top file loads: the ".conf" files of its
 // configuration directories, the system's file and the user's. The files
 // that one of them includes ("<file>", "<confdir:file>") are read with it,
-// and looked at too.
+// and looked at too, and so are the files that one of them has the library
+// load by a hook ("@hooks [ { func load files [ ... ] } ]").
 bool alsa_configuration_is_safe();
 
 }  // namespace abacora

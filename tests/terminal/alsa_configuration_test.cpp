@@ -1,7 +1,7 @@
 // Which configuration files the sound library may read: with
 // ALSA_CONFIG_PATH the files it names, else the system's and the user's,
-// and the files that these include, each absent or a regular file of at
-// most 1 MiB.
+// and the files that these include or load by a hook, each absent or a
+// regular file of at most 1 MiB.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,69 @@ TEST_F(AlsaConfigurationTest, TheFilesThatOneIncludesAreLookedAt) {
         setenv("ALSA_CONFIG_PATH", path("top.conf").c_str(), 1);
         EXPECT_EQ(alsa_configuration_is_safe(), c.safe) << c.text;
     }
+}
+
+// A load hook's files are read with the file that holds it, whichever way
+// they are named: as they stand, from the user's home, as the first of
+// alternatives, as a directory's *.conf files or built as the library's own
+// top file builds them. A string elsewhere, such as a file plugin's output,
+// is no configuration and is not looked at.
+TEST_F(AlsaConfigurationTest, TheFilesThatALoadHookNamesAreLookedAt) {
+    user_files_only();
+    ASSERT_EQ(mkdir(path("data").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path("loaded").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path("zeros").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path(".config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path(".config/alsa").c_str(), 0700), 0);
+    for (const char* link : {"data/zero.conf", "zeros/zero.conf", "zero.conf", ".config/alsa/asoundrc"})
+        ASSERT_EQ(symlink("/dev/zero", path(link).c_str()), 0);
+    write_file(path("small.conf"), "pcm.null { type null }\n");
+    write_file(path("loaded/small.conf"), "pcm.null { type null }\n");
+    write_file(path("includes-zero.conf"), "</dev/zero>\n");
+    setenv("ALSA_CONFIG_DIR", path("data").c_str(), 1);
+    const auto load = [](const std::string& files) { return "@hooks [ { func load files [ " + files + " ] } ]\n"; };
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    const std::string user_file_as_the_library_names_it =
+        "{ @func concat strings [ { @func getenv vars [ XDG_CONFIG_HOME ] default \"~/.config\" } "
+        "\"/alsa/asoundrc\" ] }";
+    const struct {
+        std::string text;
+        bool safe;
+    } cases[] = {
+        {load(quoted("/dev/zero")), false},
+        {load(quoted(path("small.conf"))), true},
+        {load(quoted(path("absent.conf"))), true},
+        {load(quoted(path("small.conf")) + " " + quoted(path("includes-zero.conf"))), false},
+        {load(quoted("~/zero.conf")), false},
+        {load(quoted(path("absent.conf") + "|||" + path("zero.conf"))), false},
+        {load(quoted(path("loaded"))), true},
+        {load(quoted(path("zeros"))), false},
+        {load(user_file_as_the_library_names_it), false},
+        {load("{ @func concat strings [ { @func datadir } \"/zero.conf\" ] }"), false},
+        {load("{ @func card_driver card 0 }"), false},
+        {"cards.@hooks [ { func load files [ \"/dev/zero\" ] errors false } ]\n", false},
+        {"@hooks.0.func load\ndefaults.pcm.card 0\n@hooks.0.files.0 \"/dev/zero\"\n", false},
+        {"@hooks [ { func load_for_all_cards files [ { @func private_string } ] } ]\n", true},
+        {"# " + load(quoted("/dev/zero")), true},
+        {"pcm.out { type file slave.pcm null file \"/dev/zero\" format raw }\n", true},
+        {"pcm.out { @hooks \"/dev/zero\" files [ \"/dev/zero\" ] }\n", true},
+        {std::string(100000, '['), false},
+    };
+    for (const auto& c : cases) {
+        write_file(path("top.conf"), c.text);
+        setenv("ALSA_CONFIG_PATH", path("top.conf").c_str(), 1);
+        EXPECT_EQ(alsa_configuration_is_safe(), c.safe) << c.text.substr(0, 200);
+    }
+}
+
+// The library's own top file loads the system's and the user's files by
+// its hooks.
+TEST_F(AlsaConfigurationTest, TheLibrarysOwnTopFileLoadsTheUsersFile) {
+    user_files_only();
+    setenv("ALSA_CONFIG_PATH", "/usr/share/alsa/alsa.conf", 1);
+    EXPECT_TRUE(alsa_configuration_is_safe());
+    ASSERT_EQ(symlink("/dev/zero", path(".asoundrc").c_str()), 0);
+    EXPECT_FALSE(alsa_configuration_is_safe());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The files that a sound configuration's load hooks name. A hook makes the
+// library read more configuration files while it reads one; those files
+// are looked at before the library reads them, as the others are.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace abacora {
+
+// The names in the "files" of each hook whose "func" is "load", in a
+// "@hooks" anywhere in `text`, as written ("~/" and "|||" are left for the
+// caller). A name may be built by the functions "concat", "getenv" and
+// "datadir" (which gives `data_directory`). Nothing when a name is built
+// otherwise or the text nests too deep to read: then its file is not known.
+std::optional<std::vector<std::string>> hook_loaded_names(std::string_view text, const std::string& data_directory);
+
+}  // namespace abacora
