@@ -242,6 +242,26 @@ TEST_F(TonesTest, ConfigurationFilesTooLargeOrEndlessLeaveTheTonesSilent) {
     tones_then_menu_end();
 }
 
+// A configuration whose load hook names the capturing device's file: the
+// tones are captured. When the hook names a file beyond 1 MiB beside it,
+// they are silent.
+TEST_F(TonesTest, AFileThatALoadHookNamesIsLookedAtToo) {
+    const std::string device = directory.path() + "/device.conf";
+    const std::string oversized = directory.path() + "/large.conf";
+    write_file(device, file_capture_configuration(raw_file()));
+    write_file(oversized, std::string(1024 * 1024, '#') + "\n");
+    configure_alsa("@hooks [ { func load files [ \"" + device + "\" ] } ]\n");
+    start({});
+    tones_then_menu_end();
+    EXPECT_TRUE(exists(raw_file())) << "the tones were silent";
+
+    ASSERT_EQ(unlink(raw_file().c_str()), 0);
+    configure_alsa("@hooks [ { func load files [ \"" + device + "\" \"" + oversized + "\" ] } ]\n");
+    start({});
+    tones_then_menu_end();
+    EXPECT_FALSE(exists(raw_file())) << "the sound output was opened";
+}
+
 // A sound output that never opens (a FIFO without a reader) or stops taking
 // samples (a reader that has stalled) holds up neither the keys nor the end,
 // whether by the menu or by a signal.
