@@ -21,12 +21,6 @@ namespace {
 
 constexpr off_t largest_file = 1024 * 1024;
 constexpr const char* default_data_directory = "/usr/share/alsa";
-// What the library's top file loads, in its own words: the directories of
-// extra files, the system's file (the first of the two that exists) and
-// the user's files.
-constexpr const char* configuration_directories[] = {"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d",
-                                                     "/etc/alsa/conf.d"};
-constexpr const char* system_files[] = {"/etc/asound.conf", "/usr/etc/asound.conf"};
 constexpr std::string_view loaded_suffix = ".conf";
 constexpr std::string_view data_directory_mark = "confdir:";
 constexpr std::string_view search_directory_mark = "searchdir:";
@@ -71,16 +65,11 @@ std::string data_directory() {
     return data.empty() ? default_data_directory : data;
 }
 
+// The files the library starts from; its own top file loads the rest by
+// its hooks.
 std::vector<std::string> files_read() {
     if (const std::string paths = setting("ALSA_CONFIG_PATH"); !paths.empty()) return split_at_colons(paths);
-    std::vector<std::string> files{data_directory() + "/alsa.conf"};
-    for (const char* directory : configuration_directories) add_directory_files(directory, files);
-    files.insert(files.end(), std::begin(system_files), std::end(system_files));
-    const std::string home = home_directory();
-    const std::string user_configuration = setting("XDG_CONFIG_HOME");
-    files.push_back(home + "/.asoundrc");
-    files.push_back((user_configuration.empty() ? home + "/.config" : user_configuration) + "/alsa/asoundrc");
-    return files;
+    return {data_directory() + "/alsa.conf"};
 }
 
 // No more than a file that was found small enough holds, even if it has

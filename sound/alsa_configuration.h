@@ -9,12 +9,12 @@ namespace abacora {
 
 // Whether every configuration file that the library would read is absent
 // or a regular file of at most 1 MiB. They are the files that
-// ALSA_CONFIG_PATH names, separated by colons; without it, the library's
-// own top file and the files that top file loads: the ".conf" files of its
-// configuration directories, the system's file and the user's. The files
-// that one of them includes ("<file>", "<confdir:file>") are read with it,
-// and looked at too, and so are the files that one of them has the library
-// load by a hook ("@hooks [ { func load files [ ... ] } ]").
+// ALSA_CONFIG_PATH names, separated by colons, or else the library's own
+// top file; the files that one of them includes ("<file>",
+// "<confdir:file>"), and those that it has the library load by a hook
+// ("@hooks [ { func load files [ ... ] } ]"): the top file loads the
+// ".conf" files of its configuration directories, the system's file and
+// the user's that way.
 bool alsa_configuration_is_safe();
 
 }  // namespace abacora
