@@ -1,5 +1,6 @@
 #include "sound/alsa_hooks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ constexpr std::size_t deepest_nesting = 64;
 constexpr std::string_view separators = " \t\n\r\f\v,;=";
 constexpr std::string_view punctuators = "{}[]'\"#<";
 constexpr std::string_view operation_modes = "!?+-";
+constexpr std::string_view hooks_id = "@hooks";
 
 // Members in the order of their names, numbers by their value, so that
 // an array's members are in the order written. A map, not a list: a
@@ -132,40 +134,49 @@ public:
     // does. A closing bracket with nothing open is passed over.
     std::optional<Node> tree() {
         Node root;
-        while (members(root, false, 0) != Token::end) continue;
+        while (members(root, false, 0, false) != Token::end) continue;
         if (too_deep_) return std::nullopt;
         return root;
     }
 
 private:
     // The members of `node`, `depth` deep, up to the closing bracket or the
-    // end, whichever comes.
-    Token::Kind members(Node& node, bool array, std::size_t depth) {
+    // end, whichever comes. Outside a "@hooks" a member is kept only while
+    // it holds one, so that the tree holds no more than the hooks and the
+    // way to them, however long the text.
+    Token::Kind members(Node& node, bool array, std::size_t depth, bool in_hooks) {
         for (Token token = tokens_.next(); !too_deep_; token = tokens_.next()) {
             if (token.kind != Token::string && token.kind != Token::open_compound && token.kind != Token::open_array)
                 return token.kind;
             if (array || token.kind != Token::string) {
-                value(token, member(node, std::to_string(node.members.size())), depth + 1);
+                const std::string id = std::to_string(next_element_++);
+                Node& element = member(node, id);
+                value(token, element, depth + 1, in_hooks);
+                if (!in_hooks && element.members.empty()) node.members.erase(id);
                 continue;
             }
-            Node* target = &node;
             const std::vector<std::string> parts = key_parts(token.text);
-            for (const std::string& part : parts) target = &member(*target, part);
+            std::vector<Node*> path{&node};
+            for (const std::string& part : parts) path.push_back(&member(*path.back(), part));
             const Token next = tokens_.next();
-            if (next.kind == Token::close_compound || next.kind == Token::close_array || next.kind == Token::end)
-                return next.kind;
-            value(next, *target, depth + parts.size());
+            const bool has_value = next.kind == Token::string || next.kind == Token::open_compound ||
+                                   next.kind == Token::open_array;
+            const bool names_hooks = in_hooks || std::ranges::find(parts, hooks_id) != parts.end();
+            if (has_value) value(next, *path.back(), depth + parts.size(), names_hooks);
+            for (std::size_t part = parts.size(); !names_hooks && part > 0 && path[part]->members.empty(); --part)
+                path[part - 1]->members.erase(parts[part - 1]);
+            if (!has_value) return next.kind;
         }
         return Token::end;
     }
 
-    void value(const Token& token, Node& node, std::size_t depth) {
+    void value(const Token& token, Node& node, std::size_t depth, bool in_hooks) {
         if (depth > deepest_nesting) too_deep_ = true;
         if (too_deep_) return;
         if (token.kind == Token::string)
             node.value = token.text;
         else
-            members(node, token.kind == Token::open_array, depth);
+            members(node, token.kind == Token::open_array, depth, in_hooks);
     }
 
     static std::vector<std::string> key_parts(const std::string& key) {
@@ -181,6 +192,9 @@ private:
     }
 
     Tokens tokens_;
+    // An array's members are numbered across the whole text, so that a
+    // member never takes the number of one merged or passed over before.
+    std::size_t next_element_ = 0;
     bool too_deep_ = false;
 };
 
@@ -230,7 +244,7 @@ bool add_file_names(const Node& files, const std::string& data_directory, std::v
 // `names`; false when one of them is not known.
 bool add_loaded_names(const Node& node, const std::string& data_directory, std::vector<std::string>& names) {
     for (const auto& [id, child] : node.members) {
-        if (id != "@hooks") {
+        if (id != hooks_id) {
             if (!add_loaded_names(*child, data_directory, names)) return false;
             continue;
         }

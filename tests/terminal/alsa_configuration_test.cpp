@@ -170,6 +170,7 @@ TEST_F(AlsaConfigurationTest, TheFilesThatALoadHookNamesAreLookedAt) {
         {load("{ @func concat strings [ { @func datadir } \"/zero.conf\" ] }"), false},
         {load("{ @func card_driver card 0 }"), false},
         {"cards.@hooks [ { func load files [ \"/dev/zero\" ] errors false } ]\n", false},
+        {"cards { driver 1 list [ 1 { @hooks [ { func load files [ \"/dev/zero\" ] } ] } ] name 2 }\n", false},
         {"@hooks.0.func load\ndefaults.pcm.card 0\n@hooks.0.files.0 \"/dev/zero\"\n", false},
         {"@hooks [ { func load_for_all_cards files [ { @func private_string } ] } ]\n", true},
         {"# " + load(quoted("/dev/zero")), true},
