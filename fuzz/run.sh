@@ -9,7 +9,7 @@ set -euo pipefail
 seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-targets=(numeric_value number_text line_input data_file key_decoder file_name render)
+targets=(numeric_value number_text line_input data_file key_decoder file_name render alsa_hooks)
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DABACORA_FUZZ=ON \
   -DABACORA_BENCHMARKS=OFF >/dev/null
