@@ -19,7 +19,10 @@ namespace {
 //   within members, each without its leading "!", "?", "+" or "-", so that
 //   "a.b 1" and "a { b 1 }" are one. Members of one name are merged.
 // - A value is a token, "{ key value ... }" or "[ value ... ]", whose
-//   members are named 0, 1, ... after those already there.
+//   members are numbered in the order written.
+// - Nesting deeper than any configuration does (64 levels, the parts of a
+//   key counted) leaves the text unread, so that the read needs no more
+//   stack than that.
 // A hook is a member of a "@hooks"; its files are named by strings or by
 // the functions that build them, "{ @func concat strings [ ... ] }",
 // "{ @func getenv vars [ ... ] default ... }" and "{ @func datadir }".
