@@ -72,12 +72,12 @@ std::vector<std::string> files_read() {
     return {data_directory() + "/alsa.conf"};
 }
 
-// No more than a file that was found small enough holds, even if it has
-// grown since.
-std::string text_of(const std::string& path) {
-    std::string text(largest_file, '\0');
+// No more than the `size` that the file was found to have, at most 1 MiB,
+// even if it has grown since; the room for it is no larger either.
+std::string text_of(const std::string& path, off_t size) {
+    std::string text(static_cast<std::size_t>(size), '\0');
     std::ifstream file(path, std::ios::binary);
-    file.read(text.data(), largest_file);
+    file.read(text.data(), size);
     text.resize(static_cast<std::size_t>(file.gcount()));
     return text;
 }
@@ -155,8 +155,8 @@ bool loaded_files_are_safe(const std::string& name, Seen& seen) {
 // What the library reads with a file: its includes, and the files that
 // its load hooks name. A hook's name that the check cannot work out is a
 // file it cannot look at.
-bool contents_are_safe(const std::string& path, Seen& seen) {
-    const std::string text = text_of(path);
+bool contents_are_safe(const std::string& path, off_t size, Seen& seen) {
+    const std::string text = text_of(path, size);
     if (!includes_are_safe(text, seen)) return false;
     const std::optional<std::vector<std::string>> loaded = hook_loaded_names(text, data_directory());
     if (!loaded) return false;
@@ -171,7 +171,7 @@ bool is_safe(const std::string& path, Seen& seen) {
     if (!seen.insert(path).second) return true;
     struct stat file {};
     if (stat(path.c_str(), &file) != 0) return true;
-    return S_ISREG(file.st_mode) && file.st_size <= largest_file && contents_are_safe(path, seen);
+    return S_ISREG(file.st_mode) && file.st_size <= largest_file && contents_are_safe(path, file.st_size, seen);
 }
 
 }  // namespace
