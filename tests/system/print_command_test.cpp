@@ -171,7 +171,11 @@ TEST(PrintCommand, StartsWithOnlyItsThreeStreams) {
     ASSERT_TRUE(command);
     const pid_t pid = only_child();
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2}));
+    // While the shell execs the command, the loader holds a library open for
+    // a moment; a descriptor of the program's would stay.
+    const std::set<int> three_streams{0, 1, 2};
+    EXPECT_TRUE(collected_within(5, [&] { return descriptors_of(pid) == three_streams; }))
+        << descriptors_of(pid).size() << " descriptors open";
     EXPECT_EQ(command->finish(5), "");
 }
 
