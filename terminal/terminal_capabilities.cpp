@@ -1,9 +1,10 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 #include <utility>
+
+#include "terminal/string_expansion.h"
 
 namespace abacora {
 
@@ -50,41 +51,6 @@ std::string without_padding(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return plain;
-}
-
-// The expansion of a string that is plain text around its numbers, each
-// put in as decimal digits, where `%i` may first count them from 1, as the
-// cursor's moves are on most terminals ("\E[%i%p1%d;%p2%dH"); none for any
-// other string, which terminfo's own interpreter expands. The same bytes
-// as that interpreter's, for a fraction of its work.
-std::optional<std::string> plainly_expanded(std::string_view pattern, std::array<int, 2> parameters) {
-    if (pattern.find("$<") != std::string_view::npos) return std::nullopt;
-    std::string text;
-    bool numbered = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') {
-            text += pattern[i];
-            continue;
-        }
-        const std::string_view code = pattern.substr(i + 1, 4);
-        if (code.starts_with('%')) {
-            text += '%';
-            i += 1;
-        } else if (code.starts_with('i') && !numbered) {
-            for (int& parameter : parameters) ++parameter;
-            i += 1;
-        } else if (code == "p1%d" || code == "p2%d") {
-            const int parameter = parameters[code[1] == '1' ? 0 : 1];
-            std::array<char, 12> digits{};
-            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), parameter).ptr;
-            text.append(digits.data(), end);
-            i += 4;
-        } else {
-            return std::nullopt;
-        }
-        numbered = true;
-    }
-    return text;
 }
 
 }  // namespace
@@ -146,12 +112,12 @@ bool entry_wraps_late() { return eat_newline_glitch == 1; }
 }  // namespace
 
 std::string expanded(const std::string& pattern, int first) {
-    if (std::optional<std::string> text = plainly_expanded(pattern, {first, 0})) return std::move(*text);
+    if (std::optional<std::string> text = expanded_directly(pattern, first, 0)) return std::move(*text);
     return without_padding(tiparm(pattern.c_str(), first));
 }
 
 std::string expanded(const std::string& pattern, int first, int second) {
-    if (std::optional<std::string> text = plainly_expanded(pattern, {first, second})) return std::move(*text);
+    if (std::optional<std::string> text = expanded_directly(pattern, first, second)) return std::move(*text);
     return without_padding(tiparm(pattern.c_str(), first, second));
 }
 

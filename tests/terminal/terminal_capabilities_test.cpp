@@ -17,7 +17,7 @@ namespace {
 std::string by_terminfo(const std::string& pattern, int first, int second);
 
 void expect_as_terminfo(const std::string& pattern) {
-    for (const auto& [first, second] : {std::pair{0, 0}, {7, 79}, {24, 9}, {99, 100}, {1234, 56789}}) {
+    for (const auto& [first, second] : {std::pair{0, 0}, {7, 79}, {9, 15}, {15, 8}, {24, 9}, {99, 100}, {255, 1234}}) {
         EXPECT_EQ(expanded(pattern, first, second), by_terminfo(pattern, first, second))
             << pattern << " with " << first << ", " << second;
         // A string of one parameter is expanded with one.
@@ -39,12 +39,16 @@ TEST(ExpandedTest, TheMovesColoursAndRegionsOfEachTerminalTypeComeOutAsTerminfoH
     }
 }
 
-// Strings near the plain ones that terminfo must expand, or that are plain
-// in a way the terminal types above do not show.
+// Strings that terminfo must expand, beside ones the program expands in ways
+// that the terminal types above do not show.
 TEST(ExpandedTest, StringsCloseToThePlainFormComeOutAsTerminfoHasThem) {
-    for (const char* pattern : {"", "\x1b[H", "%%", "100%%%p1%d", "%p2%d;%p1%dH", "%i%p2%d%p1%d", "%p1%d%i%p2%d",
-                                "%i%i%p1%d", "%p1%02d", "%p1%3d", "%p1%c", "%p1%{1}%+%d", "%p1%p2%d%d",
-                                "%p1%", "%p1%x", "%p1%dX%", "%?%p1%{8}%<%t3%p1%d%e9%;"})
+    for (const char* pattern :
+         {"", "\x1b[H", "%%", "100%%%p1%d", "%p2%d;%p1%dH", "%i%p2%d%p1%d", "%p1%d%i%p2%d", "%i%i%p1%d", "%p1%02d",
+          "%p1%3d", "%p1%c", "%p1%x", "%p1%", "%p1%dX%", "%d", "%p1%p2%d%d", "%p1%{1}%+%d", "%{2}%{30}%-%d",
+          "%p1%p2%=%d%p1%p2%<%d%p1%p2%>%d", "%{99999999999}%d", "%{12%d", "%p1%{2}%*%d", "%'a'%d",
+          "%?%p1%{8}%<%t3%p1%d%e9%;", "%?%p1%p2%>%tA%;B", "%?%p1%?%p2%tX%eY%;%tZ%eW%;!",
+          "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+          "%?%p1%{9}%>%t%p1%{10}%-%d%e%?%p2%tb%;%;%%"})
         expect_as_terminfo(pattern);
 }
 
