@@ -33,6 +33,12 @@ bool covered(std::string_view pattern) {
             while (i < pattern.size() && is_digit(pattern[i])) ++i;
             if (i == pattern.size() || pattern[i] != '}') return false;
             break;
+        case '\'':
+            // A character's number: a plain one, as terminfo reads it.
+            if (i + 2 >= pattern.size() || static_cast<unsigned char>(pattern[i + 1]) >= 0x80 || pattern[i + 2] != '\'')
+                return false;
+            i += 2;
+            break;
         case '%': case 'd': case '+': case '-': case '<': case '>': case '=': case '?': case 't': case 'e': case ';':
             break;
         default:
@@ -50,6 +56,7 @@ std::size_t past_branch(std::string_view pattern, std::size_t i, bool to_else) {
     for (; i + 1 < pattern.size(); ++i) {
         if (pattern[i] != '%') continue;
         const char code = pattern[++i];
+        if (code == '\'') i += 2;
         if (code == '?') ++depth;
         if (code == ';' && depth-- == 0) return i + 1;
         if (code == 'e' && depth == 0 && to_else) return i + 1;
@@ -92,6 +99,10 @@ std::optional<std::string> expanded_directly(std::string_view pattern, int first
             break;
         case 'p':
             push(parameters[pattern[i++] == '1' ? 0 : 1]);
+            break;
+        case '\'':
+            push(pattern[i]);
+            i += 2;
             break;
         case '{': {
             int value = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Parameterised strings expanded by the program itself where they use only
 // the common part of terminfo's language: text, %%, a leading %i, %p1 and
-// %p2, %{n}, %d, %+ %-, the comparisons %< %> %= and the choices %? %t %e
-// %;. That covers the cursor's moves, the scrolling region and the colours
+// %p2, %{n}, %'c', %d, %+ %-, the comparisons %< %> %= and the choices %?
+// %t %e %;. That covers the cursor's moves, the scrolling region and the colours
 // of most terminal types; terminfo's interpreter, which takes several
 // thousand instructions a string, expands the rest.
 
