@@ -42,6 +42,14 @@ std::string repeated(const std::string& step, int times) {
     return steps;
 }
 
+// Whether every cell of the row is `cell`: the first is, and each is the
+// same as the one after it. One comparison of memory for the blank rows
+// that most screens are made of.
+bool row_all(const ScreenCells& cells, int row, const Cell& cell) {
+    const Cell* first = &cells[at(row, 1)];
+    return *first == cell && std::memcmp(first, first + 1, (screen_columns - 1) * sizeof(Cell)) == 0;
+}
+
 bool row_changed(const TerminalView& view, const ScreenCells& wanted, int row) {
     return !view.rows_known[row - 1] || !rows_equal(view.cells, wanted, row, row);
 }
@@ -143,9 +151,7 @@ private:
         const Cell& last = wanted_[at(height(), screen_columns)];
         if (last.code != blank || !renderer_.erases_as(renderer_.look_of(last))) return none;
         int row = height();
-        while (row >= 1 && std::all_of(&wanted_[at(row, 1)], &wanted_[at(row, 1)] + screen_columns,
-                                       [&](const Cell& cell) { return cell == last; }))
-            --row;
+        while (row >= 1 && row_all(wanted_, row, last)) --row;
         return row + 1;
     }
 
@@ -393,8 +399,15 @@ std::size_t shortest_expansion(const std::string& pattern) {
 // The attribute of most blank cells, the one to clear with.
 std::uint8_t commonest_blank(const ScreenCells& wanted) {
     std::array<int, 256> counts{};
-    for (const Cell& cell : wanted)
-        if (cell.code == blank) ++counts[cell.attribute];
+    for (int row = 1; row <= screen_rows; ++row) {
+        const Cell* first = &wanted[at(row, 1)];
+        if (first->code == blank && row_all(wanted, row, *first)) {
+            counts[first->attribute] += screen_columns;
+            continue;
+        }
+        for (const Cell* cell = first; cell != first + screen_columns; ++cell)
+            if (cell->code == blank) ++counts[cell->attribute];
+    }
     return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 

@@ -1,6 +1,10 @@
 #include "terminal/terminal_capabilities.h"
 
+#include <array>
 #include <string_view>
+#include <utility>
+
+#include "terminal/string_expansion.h"
 
 namespace abacora {
 
@@ -11,9 +15,28 @@ namespace {
 // the fields here.
 bool read_entry(const char* type);
 void let_entry_go();
-std::string string_of(const char* name);
-int number_of(const char* name);
-bool flag_of(const char* name);
+// colors, bce and xenl, also from the entry's tables: the first search by
+// name builds terminfo's table of names, more work than all the rest here.
+int entry_colours();
+bool entry_erases_in_background();
+bool entry_wraps_late();
+
+// The strings read from the entry, in this order: each taken from the
+// entry's own table at its place, which is no search by name as tigetstr's.
+constexpr std::array<std::string TerminalCapabilities::*, 22> string_fields{
+    &TerminalCapabilities::cursor_address,  &TerminalCapabilities::column_address,
+    &TerminalCapabilities::row_address,     &TerminalCapabilities::parm_right,
+    &TerminalCapabilities::cursor_right,    &TerminalCapabilities::cursor_left,
+    &TerminalCapabilities::cursor_down,     &TerminalCapabilities::carriage_return,
+    &TerminalCapabilities::clear_screen,    &TerminalCapabilities::clear_to_line_end,
+    &TerminalCapabilities::clear_to_screen_end, &TerminalCapabilities::scroll_region,
+    &TerminalCapabilities::scroll_forward,  &TerminalCapabilities::attributes_off,
+    &TerminalCapabilities::colours_off,     &TerminalCapabilities::bold,
+    &TerminalCapabilities::reverse,         &TerminalCapabilities::blink,
+    &TerminalCapabilities::cursor_shown,    &TerminalCapabilities::bell,
+    &TerminalCapabilities::foreground,      &TerminalCapabilities::background,
+};
+std::array<const char*, string_fields.size()> entry_strings();
 
 // A capability's text without its padding ("$<5>"), which only a program
 // that counts out the delay at the line's speed needs.
@@ -35,32 +58,15 @@ std::string without_padding(std::string_view text) {
 std::optional<TerminalCapabilities> capabilities_of(const char* type) {
     if (!read_entry(type)) return std::nullopt;
     TerminalCapabilities c;
-    c.cursor_address = string_of("cup");
-    c.column_address = string_of("hpa");
-    c.row_address = string_of("vpa");
-    c.parm_right = string_of("cuf");
-    c.cursor_right = string_of("cuf1");
-    c.cursor_left = string_of("cub1");
-    c.cursor_down = string_of("cud1");
-    c.carriage_return = string_of("cr");
-    c.clear_screen = string_of("clear");
-    c.clear_to_line_end = string_of("el");
-    c.clear_to_screen_end = string_of("ed");
-    c.scroll_region = string_of("csr");
-    c.scroll_forward = string_of("ind");
-    c.attributes_off = string_of("sgr0");
-    c.colours_off = string_of("op");
-    c.bold = string_of("bold");
-    c.reverse = string_of("rev");
-    c.blink = string_of("blink");
-    c.cursor_shown = string_of("cnorm");
-    c.bell = string_of("bel");
-    c.foreground = string_of("setaf");
-    c.background = string_of("setab");
-    const int colours = number_of("colors");
+    const std::array<const char*, string_fields.size()> texts = entry_strings();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        // Null for a capability the entry lacks, -1 for one it cancels.
+        if (texts[i] != nullptr && texts[i] != reinterpret_cast<const char*>(-1))
+            c.*string_fields[i] = without_padding(texts[i]);
+    const int colours = entry_colours();
     c.colours = !c.foreground.empty() && !c.background.empty() && colours > 0 ? colours : 0;
-    c.erases_in_background = flag_of("bce");
-    c.wraps_late = flag_of("xenl");
+    c.erases_in_background = entry_erases_in_background();
+    c.wraps_late = entry_wraps_late();
     // The strings are copies: the entry's memory goes back at once.
     let_entry_go();
     return c;
@@ -87,22 +93,31 @@ bool read_entry(const char* type) {
 
 void let_entry_go() { del_curterm(cur_term); }
 
-// tigetstr's answer: null for a capability the entry lacks, -1 for a name
-// that is no string capability.
-std::string string_of(const char* name) {
-    const char* text = tigetstr(name);
-    return text != nullptr && text != reinterpret_cast<char*>(-1) ? without_padding(text) : std::string{};
+// cup, hpa, vpa, cuf, cuf1, cub1, cud1, cr, clear, el, ed, csr, ind, sgr0,
+// op, bold, rev, blink, cnorm, bel, setaf, setab: the fields' order above.
+std::array<const char*, string_fields.size()> entry_strings() {
+    return {cursor_address,    column_address,     row_address,   parm_right_cursor, cursor_right,
+            cursor_left,       cursor_down,        carriage_return, clear_screen,    clr_eol,
+            clr_eos,           change_scroll_region, scroll_forward, exit_attribute_mode, orig_pair,
+            enter_bold_mode,   enter_reverse_mode, enter_blink_mode, cursor_normal,  bell,
+            set_a_foreground,  set_a_background};
 }
 
-int number_of(const char* name) { return tigetnum(name); }
+int entry_colours() { return max_colors; }
 
-bool flag_of(const char* name) { return tigetflag(name) == 1; }
+bool entry_erases_in_background() { return back_color_erase == 1; }
+
+bool entry_wraps_late() { return eat_newline_glitch == 1; }
 
 }  // namespace
 
-std::string expanded(const std::string& pattern, int first) { return without_padding(tiparm(pattern.c_str(), first)); }
+std::string expanded(const std::string& pattern, int first) {
+    if (std::optional<std::string> text = expanded_directly(pattern, first, 0)) return std::move(*text);
+    return without_padding(tiparm(pattern.c_str(), first));
+}
 
 std::string expanded(const std::string& pattern, int first, int second) {
+    if (std::optional<std::string> text = expanded_directly(pattern, first, second)) return std::move(*text);
     return without_padding(tiparm(pattern.c_str(), first, second));
 }
 

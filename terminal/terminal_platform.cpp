@@ -76,10 +76,13 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         std::fprintf(stderr, "abacora: %s\n", why_tone_setting_is_refused(tone_setting).c_str());
         return;
     }
+    // Which descriptor is the terminal is asked once: each asking is a
+    // system call.
+    const int terminal = modes_fd();
     termios shell_modes{};
-    const bool has_modes = tcgetattr(modes_fd(), &shell_modes) == 0;
+    const bool has_modes = tcgetattr(terminal, &shell_modes) == 0;
     terminal_signals::install(undo_);
-    display_ = TerminalDisplay::open(std::move(*capabilities), modes_fd(), output_fd, !no_colour_asked());
+    display_ = TerminalDisplay::open(std::move(*capabilities), terminal, output_fd, !no_colour_asked());
     if (!display_) {
         std::fprintf(stderr, "abacora: the terminal cannot be taken over\n");
         return;
@@ -91,7 +94,7 @@ TerminalPlatform::TerminalPlatform() : escape_delay_(escape_delay_from(std::gete
         terminal_signals::disarm_emergency_restore();
     });
     if (has_modes)
-        terminal_signals::arm_emergency_restore(modes_fd(), shell_modes, display_->output_fd(),
+        terminal_signals::arm_emergency_restore(terminal, shell_modes, display_->output_fd(),
                                                 display_->output_flags(), display_->emergency_reset());
     // A tone still sounding at an ordinary end plays out after the display
     // has given the terminal back (see close()).

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,16 +74,21 @@ void on_termination(int signal) {
 
 void on_fatal(int signal) { die_of(signal); }
 
+// A signal's action before the program's own, given back at the end.
+struct PreviousAction {
+    int signal;
+    struct sigaction action;
+};
+
 // `restart`: whether a system call that the signal interrupts goes on as if
 // nothing had happened. Not for the end: a blocked call must give way.
-void handle(int signal, void (*handler)(int), bool restart, UndoStack& undo) {
+void handle(int signal, void (*handler)(int), bool restart, std::vector<PreviousAction>& previous) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = restart ? SA_RESTART : 0;
-    struct sigaction previous {};
-    if (sigaction(signal, &action, &previous) != 0) return;
-    undo.push([signal, previous] { sigaction(signal, &previous, nullptr); });
+    PreviousAction before{signal, {}};
+    if (sigaction(signal, &action, &before.action) == 0) previous.push_back(before);
 }
 
 void open_wake_pipe(UndoStack& undo) {
@@ -95,11 +101,21 @@ void install(UndoStack& undo) {
     static const bool at_exit_registered = std::atexit(restore_in_emergency) == 0;
     (void)at_exit_registered;
     open_wake_pipe(undo);
-    handle(SIGWINCH, on_resize, true, undo);
-    handle(SIGTSTP, on_stop, true, undo);
-    for (int signal : termination_signals) handle(signal, on_termination, false, undo);
-    for (int signal : fatal_signals) handle(signal, on_fatal, true, undo);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, undo);
+    // The actions before are given back in one step, the last set first:
+    // a step of its own for each signal took more instructions than the
+    // calls that set them.
+    std::vector<PreviousAction> previous;
+    previous.reserve(2 + termination_signals.size() + fatal_signals.size() +
+                     static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1));
+    handle(SIGWINCH, on_resize, true, previous);
+    handle(SIGTSTP, on_stop, true, previous);
+    for (int signal : termination_signals) handle(signal, on_termination, false, previous);
+    for (int signal : fatal_signals) handle(signal, on_fatal, true, previous);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, on_fatal, true, previous);
+    undo.push([previous = std::move(previous)] {
+        for (auto before = previous.rbegin(); before != previous.rend(); ++before)
+            sigaction(before->signal, &before->action, nullptr);
+    });
 }
 
 void arm_emergency_restore(int terminal, const termios& modes, int output, int output_flags,
