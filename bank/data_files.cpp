@@ -13,12 +13,8 @@ namespace abacora {
 
 namespace {
 
-constexpr char quote = '"';
-constexpr char comma = ',';
-constexpr char blank = ' ';
-constexpr char carriage_return = '\r';
-constexpr char line_feed = '\n';
-constexpr std::string_view line_ending = "\r\n";
+using namespace data_file_bytes;
+
 // No data file the program writes is longer than a full ledger, entry 0
 // too, each entry of the longest reference and the longest amount: two
 // quotes, the text, a comma, the longest file form and the line end. The

@@ -22,6 +22,16 @@ namespace abacora {
 // The longest text the program holds: what an item keeps of a file.
 inline constexpr std::size_t longest_text = 32767;
 
+// The bytes that the lines of a data file are made of.
+namespace data_file_bytes {
+inline constexpr char quote = '"';
+inline constexpr char comma = ',';
+inline constexpr char blank = ' ';
+inline constexpr char carriage_return = '\r';
+inline constexpr char line_feed = '\n';
+inline constexpr std::string_view line_ending = "\r\n";
+}  // namespace data_file_bytes
+
 // The file that a name stands for, opened for reading as the slot's open
 // for reading finds and opens it, with its errors.
 std::unique_ptr<FileSystem::Reader> open_data_file(FileSystem& file_system, const std::string& name);

@@ -15,11 +15,8 @@ namespace abacora {
 
 namespace {
 
-constexpr char quote = '"';
-constexpr char comma = ',';
-constexpr char blank = ' ';
-constexpr char carriage_return = '\r';
-constexpr char line_feed = '\n';
+using namespace data_file_bytes;
+
 // Where the load's reading of an amount stops.
 constexpr std::string_view after_an_amount = " ,\r\n\x1a";
 // What a file form is made of.
