@@ -82,27 +82,6 @@ std::string text_of(const std::string& path, off_t size) {
     return text;
 }
 
-// The names a configuration text includes, as "<name>" outside its strings
-// and comments, in their order.
-std::vector<std::string> included_names(const std::string& text) {
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '#') {
-            at = text.find('\n', at);
-        } else if (c == '"' || c == '\'') {
-            while (++at < text.size() && text[at] != c)
-                if (text[at] == '\\') ++at;
-        } else if (c == '<') {
-            const std::size_t end = text.find('>', at);
-            if (end != std::string::npos) names.push_back(text.substr(at + 1, end - at - 1));
-            at = end;
-        }
-        if (at == std::string::npos) break;
-    }
-    return names;
-}
-
 // The paths already looked at, each once however often it is included.
 using Seen = std::set<std::string>;
 

@@ -71,7 +71,9 @@ struct Token {
 
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {}
+    // The includes passed over are added to `includes` when it is given.
+    explicit Tokens(std::string_view text, std::vector<std::string>* includes = nullptr)
+        : text_(text), includes_(includes) {}
 
     Token next() {
         skip_whitespace();
@@ -94,7 +96,7 @@ private:
             if (c == '#')
                 skip_past('\n');
             else if (c == '<')
-                skip_past('>');
+                include();
             else if (separators.find(c) != std::string_view::npos)
                 ++at_;
             else
@@ -104,6 +106,13 @@ private:
     void skip_past(char c) {
         const std::size_t found = text_.find(c, at_);
         at_ = found == std::string_view::npos ? text_.size() : found + 1;
+    }
+    // "<name>"; one without its ">" runs to the end and names nothing.
+    void include() {
+        const std::size_t end = text_.find('>', at_);
+        if (end != std::string_view::npos && includes_ != nullptr)
+            includes_->emplace_back(text_.substr(at_ + 1, end - at_ - 1));
+        at_ = end == std::string_view::npos ? text_.size() : end + 1;
     }
     std::string quoted(char quote) {
         std::string result;
@@ -126,6 +135,7 @@ private:
     }
 
     std::string_view text_;
+    std::vector<std::string>* includes_;
     std::size_t at_ = 0;
 };
 
@@ -262,6 +272,13 @@ bool add_loaded_names(const Node& node, const std::string& data_directory, std::
 }
 
 }  // namespace
+
+std::vector<std::string> included_names(std::string_view text) {
+    std::vector<std::string> names;
+    Tokens tokens(text, &names);
+    while (tokens.next().kind != Token::end) continue;
+    return names;
+}
 
 std::optional<std::vector<std::string>> hook_loaded_names(std::string_view text, const std::string& data_directory) {
     const std::optional<Node> tree = Parser(text).tree();

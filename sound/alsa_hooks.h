@@ -1,7 +1,10 @@
 #pragma once
-// The files that a sound configuration's load hooks name. A hook makes the
+// The files that a sound configuration text makes the library read with
+// it: those it includes and those its load hooks name. A hook makes the
 // library read more configuration files while it reads one; those files
-// are looked at before the library reads them, as the others are.
+// are looked at before the library reads them, as the others are. Both
+// read the text by the same tokens, so that an include is found exactly
+// where the hooks' reading passes over one.
 
 #include <optional>
 #include <string>
@@ -9,6 +12,10 @@
 #include <vector>
 
 namespace abacora {
+
+// The names that `text` includes, as "<name>" outside its strings and
+// comments, in their order.
+std::vector<std::string> included_names(std::string_view text);
 
 // The names in the "files" of each hook whose "func" is "load", in a
 // "@hooks" anywhere in `text`, as written ("~/" and "|||" are left for the
