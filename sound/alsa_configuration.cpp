@@ -26,18 +26,20 @@ constexpr std::string_view data_directory_mark = "confdir:";
 constexpr std::string_view search_directory_mark = "searchdir:";
 constexpr std::string_view home_mark = "~/";
 constexpr std::string_view alternatives_mark = "|||";
+constexpr std::string_view path_separator = ":";
 
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::vector<std::string> split_at_colons(const std::string& paths) {
+// The parts of `text` between its `separator`s, empty ones too.
+std::vector<std::string> split_at(const std::string& text, std::string_view separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t colon; (colon = paths.find(':', start)) != std::string::npos; start = colon + 1)
-        parts.push_back(paths.substr(start, colon - start));
-    parts.push_back(paths.substr(start));
+    for (std::size_t mark; (mark = text.find(separator, start)) != std::string::npos; start = mark + separator.size())
+        parts.push_back(text.substr(start, mark - start));
+    parts.push_back(text.substr(start));
     return parts;
 }
 
@@ -68,7 +70,7 @@ std::string data_directory() {
 // The files the library starts from; its own top file loads the rest by
 // its hooks.
 std::vector<std::string> files_read() {
-    if (const std::string paths = setting("ALSA_CONFIG_PATH"); !paths.empty()) return split_at_colons(paths);
+    if (const std::string paths = setting("ALSA_CONFIG_PATH"); !paths.empty()) return split_at(paths, path_separator);
     return {data_directory() + "/alsa.conf"};
 }
 
@@ -114,10 +116,7 @@ bool includes_are_safe(const std::string& text, Seen& seen) {
 bool loaded_files_are_safe(const std::string& name, Seen& seen) {
     const std::string path =
         name.starts_with(home_mark) ? home_directory() + "/" + name.substr(home_mark.size()) : name;
-    std::size_t start = 0;
-    for (std::size_t mark = 0; mark != std::string::npos; start = mark + alternatives_mark.size()) {
-        mark = path.find(alternatives_mark, start);
-        const std::string alternative = path.substr(start, mark == std::string::npos ? mark : mark - start);
+    for (const std::string& alternative : split_at(path, alternatives_mark)) {
         struct stat file {};
         if (stat(alternative.c_str(), &file) != 0 || !S_ISDIR(file.st_mode)) {
             if (!is_safe(alternative, seen)) return false;
