@@ -1,4 +1,5 @@
-// The load hooks' file names in a sound configuration text over any bytes:
+// The files that a sound configuration text includes and that its load
+// hooks name, over any bytes:
 // the text is the user's own file, which nothing checks before the program
 // reads it.
 //
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    abacora::included_names(text);
     abacora::hook_loaded_names(text, "/data");
     return 0;
 }
