@@ -8,6 +8,7 @@
 
 #include "console/code_page.h"
 #include "terminal/monochrome.h"
+#include "terminal/screen_diff.h"
 
 namespace abacora {
 
@@ -31,10 +32,6 @@ constexpr int rows_worth_a_clear = 8;
 constexpr int rows_worth_a_scroll = 2;
 
 std::size_t at(int row, int column) { return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1)); }
-
-bool rows_equal(const ScreenCells& a, const ScreenCells& b, int row_a, int row_b) {
-    return std::memcmp(&a[at(row_a, 1)], &b[at(row_b, 1)], screen_columns * sizeof(Cell)) == 0;
-}
 
 std::string repeated(const std::string& step, int times) {
     std::string steps;
