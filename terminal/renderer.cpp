@@ -8,6 +8,7 @@
 
 #include "console/code_page.h"
 #include "terminal/monochrome.h"
+#include "terminal/screen_diff.h"
 
 namespace abacora {
 
@@ -31,10 +32,6 @@ constexpr int rows_worth_a_clear = 8;
 constexpr int rows_worth_a_scroll = 2;
 
 std::size_t at(int row, int column) { return static_cast<std::size_t>((row - 1) * screen_columns + (column - 1)); }
-
-bool rows_equal(const ScreenCells& a, const ScreenCells& b, int row_a, int row_b) {
-    return std::memcmp(&a[at(row_a, 1)], &b[at(row_b, 1)], screen_columns * sizeof(Cell)) == 0;
-}
 
 std::string repeated(const std::string& step, int times) {
     std::string steps;
@@ -344,19 +341,31 @@ struct Scroll {
     int count = 0;
 };
 
-// The scroll that brings back the most changed rows, if one brings enough.
-std::optional<Scroll> best_scroll(const TerminalView& view, const ScreenCells& wanted) {
+// The scroll that brings back the most of the `changed` rows, if one
+// brings enough.
+std::optional<Scroll> best_scroll(const TerminalView& view, const ScreenCells& wanted,
+                                  const std::bitset<screen_rows>& changed) {
+    // Whether scrolling up by `count` brings to `row` the cells wanted there.
+    const auto brings = [&](int row, int count) {
+        return row <= screen_rows - count && view.rows_known[row + count - 1] &&
+               rows_equal(wanted, view.cells, row, row + count);
+    };
     std::optional<Scroll> best;
     int best_rows = rows_worth_a_scroll - 1;
     for (int count = 1; count < screen_rows; ++count) {
+        // A scroll that brings too few changed rows in all is not worth
+        // looking at row by row: the common case, found by comparing the
+        // changed rows alone.
+        int changed_brought = 0;
+        for (int row = 1; row <= screen_rows; ++row)
+            if (changed[row - 1] && brings(row, count)) ++changed_brought;
+        if (changed_brought < rows_worth_a_scroll) continue;
         int run_start = 0;
         int useful = 0;
         for (int row = 1; row <= screen_rows - count + 1; ++row) {
-            const bool matches = row <= screen_rows - count && view.rows_known[row + count - 1] &&
-                                 rows_equal(wanted, view.cells, row, row + count);
-            if (matches) {
+            if (brings(row, count)) {
                 if (run_start == 0) run_start = row;
-                if (!view.rows_known[row - 1] || !rows_equal(wanted, view.cells, row, row)) ++useful;
+                if (changed[row - 1]) ++useful;
                 continue;
             }
             if (run_start != 0 && useful > best_rows) {
@@ -496,8 +505,9 @@ bool Renderer::erases_as(const Pen& pen) const {
 }
 
 std::string Renderer::render(TerminalView& view, const ScreenCells& wanted, int row, int column) const {
-    int changed_rows = 0;
-    for (int r = 1; r <= screen_rows; ++r) changed_rows += row_changed(view, wanted, r) ? 1 : 0;
+    std::bitset<screen_rows> changed;
+    for (int r = 1; r <= screen_rows; ++r) changed[r - 1] = row_changed(view, wanted, r);
+    const auto changed_rows = static_cast<int>(changed.count());
     std::optional<Drawing> best;
     auto consider = [&](Drawing drawing) {
         drawing.draw_rows();
@@ -513,7 +523,7 @@ std::string Renderer::render(TerminalView& view, const ScreenCells& wanted, int 
         consider(Drawing(*this, view, wanted));
         const bool can_scroll = !capabilities_.scroll_forward.empty() && !capabilities_.scroll_region.empty();
         if (changed_rows >= rows_worth_a_scroll && can_scroll)
-            if (const std::optional<Scroll> scroll = best_scroll(view, wanted)) {
+            if (const std::optional<Scroll> scroll = best_scroll(view, wanted, changed)) {
                 Drawing scrolled(*this, view, wanted);
                 scrolled.scroll_up(scroll->top, scroll->bottom, scroll->count);
                 consider(std::move(scrolled));

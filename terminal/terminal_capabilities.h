@@ -10,7 +10,7 @@
 namespace abacora {
 
 struct TerminalCapabilities {
-    // Cursor movement. Parameterised strings are expanded with tiparm.
+    // Cursor movement. Parameterised strings are expanded with expanded().
     std::string cursor_address;  // cup
     std::string column_address;  // hpa
     std::string row_address;     // vpa
@@ -49,7 +49,8 @@ std::optional<TerminalCapabilities> capabilities_of(const char* type);
 // cursor and clear the screen.
 bool can_draw_screen(const TerminalCapabilities& capabilities);
 
-// A parameterised string with its parameters put in (tiparm).
+// A parameterised string with its parameters put in: by the program itself
+// where string_expansion.h covers it, else by terminfo (tiparm).
 std::string expanded(const std::string& pattern, int first);
 std::string expanded(const std::string& pattern, int first, int second);
 

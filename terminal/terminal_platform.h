@@ -1,7 +1,8 @@
 #pragma once
 // The console's machine on a text terminal: keys read from standard input
-// and decoded to PC keys, the screen shown through ncursesw on standard
-// output, the real clocks, and the terminal bell.
+// and decoded to PC keys, the screen drawn by the renderer from the
+// terminal type's own strings on standard output, the real clocks, and the
+// terminal bell.
 
 #include <memory>
 #include <optional>
