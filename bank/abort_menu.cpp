@@ -1,10 +1,10 @@
 #include "bank/abort_menu.h"
 
+#include "bank/bank_sections.h"
 #include "bank/ledger_files.h"
 #include "console/line_input.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

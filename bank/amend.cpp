@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "bank/bank_sections.h"
 #include "console/line_input.h"
 #include "console/number_conversions.h"
 #include "shell/key_wait.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

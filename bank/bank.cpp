@@ -1,9 +1,9 @@
 #include "bank/bank.h"
 
+#include "bank/bank_sections.h"
 #include "bank/bank_state.h"
 #include "bank/option_menu.h"
 #include "shell/restart.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

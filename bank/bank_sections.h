@@ -1,7 +1,6 @@
 #pragma once
-// The bank tool's sections: the numbers of its blocks, which the error trap reports ("LINE "
-// and the number) for an error raised in them. The numbers of every block of
-// the program are one series (shell/sections.h says how they are used).
+// The bank tool's sections: the numbers of its blocks, in the one series
+// of the program's blocks that shell/sections.h describes.
 
 namespace abacora::sections {
 

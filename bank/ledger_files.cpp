@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#include "bank/bank_sections.h"
 #include "bank/directory_listing.h"
 #include "bank/file_recoveries.h"
 #include "bank/ledger_file_format.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

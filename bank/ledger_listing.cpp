@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bank/bank_sections.h"
 #include "shell/error_trap.h"
 #include "shell/key_wait.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "bank/bank_sections.h"
 #include "console/line_input.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
-#include "bank/bank_sections.h"
 
 namespace abacora {
 

@@ -2,9 +2,9 @@
 
 #include "column_adder/sheet_entry.h"
 #include "column_adder/sheet_menu.h"
+#include "column_adder/sheet_sections.h"
 #include "shell/key_wait.h"
 #include "shell/restart.h"
-#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "column_adder/screen_printout.h"
+#include "column_adder/sheet_sections.h"
 #include "column_adder/sheet_totals.h"
 #include "console/line_input.h"
 #include "console/number_conversions.h"
 #include "console/number_reading.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "column_adder/screen_printout.h"
+#include "column_adder/sheet_sections.h"
 #include "column_adder/sheet_totals.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "column_adder/sheet_sections.h"
 
 namespace abacora {
 

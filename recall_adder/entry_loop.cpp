@@ -5,9 +5,9 @@
 #include "console/line_input.h"
 #include "console/number_reading.h"
 #include "recall_adder/adder_screen.h"
+#include "recall_adder/adder_sections.h"
 #include "recall_adder/checking.h"
 #include "recall_adder/totals_menu.h"
-#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

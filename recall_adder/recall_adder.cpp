@@ -1,10 +1,10 @@
 #include "recall_adder/recall_adder.h"
 
 #include "console/number_forms.h"
+#include "recall_adder/adder_sections.h"
 #include "recall_adder/adder_state.h"
 #include "recall_adder/entry_loop.h"
 #include "shell/restart.h"
-#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

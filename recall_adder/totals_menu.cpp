@@ -4,11 +4,11 @@
 
 #include "console/line_input.h"
 #include "recall_adder/adder_screen.h"
+#include "recall_adder/adder_sections.h"
 #include "recall_adder/checking.h"
 #include "recall_adder/column_printout.h"
 #include "shell/error_trap.h"
 #include "shell/restart.h"
-#include "recall_adder/adder_sections.h"
 
 namespace abacora {
 

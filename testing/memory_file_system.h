@@ -25,7 +25,6 @@ public:
     void put_file(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
     void add_directory(const std::string& name) { directories_.insert(name); }
     std::optional<std::string> file(const std::string& name) const;
-    void remove_file(const std::string& name) { files_.erase(name); }
     std::size_t file_count() const { return files_.size(); }
     void set_directory(std::string path) { directory_ = std::move(path); }
     void set_free_bytes(std::uint64_t bytes) { free_bytes_ = bytes; }

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "console/file_system.h"
-#include "system/process/end_signal.h"
 #include "system/files/file_errors.h"
 #include "system/files/file_writes.h"
 #include "system/files/open_file.h"
+#include "system/process/end_signal.h"
 
 namespace abacora {
 

@@ -75,15 +75,9 @@ inline std::set<int> descriptors_of(pid_t pid) {
 
 // Whether a process holds a descriptor that refers to `target`.
 inline bool holds(pid_t pid, const std::string& target) {
-    const std::string directory = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* fds = opendir(directory.c_str());
-    if (fds == nullptr) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(fds))
-        if (const int fd = std::atoi(entry->d_name); entry->d_name[0] != '.' && descriptor_of(pid, fd) == target)
-            found = true;
-    closedir(fds);
-    return found;
+    for (const int fd : descriptors_of(pid))
+        if (descriptor_of(pid, fd) == target) return true;
+    return false;
 }
 
 // The system call a process is blocked in (its number, as in
