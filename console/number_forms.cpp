@@ -68,7 +68,7 @@ void drop_trailing_zeros(Decimal& d) {
 // Keeps the first `keep` (at least 1) digits, raising the last one kept when
 // the first dropped digit is 5 or more; the sign takes no part, so halves go
 // away from zero. A carry through all nines gives 1 and a higher exponent.
-void round_half_away(Decimal& d, int keep) {
+void round_digits_half_away(Decimal& d, int keep) {
     if (keep >= d.count) return;
     const bool up = d.digits[keep] >= '5';
     d.exponent += d.count - keep;
@@ -140,7 +140,7 @@ Decimal held_digits_of(double value) {
     d = library_digits(magnitude, held_digits);
     if (is_half_at_sixteenth(magnitude, d.exponent + held_digits - 1)) {
         d = library_digits(magnitude, held_digits + 1);  // exact here
-        round_half_away(d, held_digits);
+        round_digits_half_away(d, held_digits);
     } else {
         drop_trailing_zeros(d);
     }
@@ -150,7 +150,7 @@ Decimal held_digits_of(double value) {
 
 Decimal single_digits_of(float value) {
     Decimal d = held_digits_of(value);
-    round_half_away(d, single_format.digits);
+    round_digits_half_away(d, single_format.digits);
     return d;
 }
 
@@ -221,7 +221,7 @@ std::string free_text(const Decimal& d, FreeFormat format, SignForm sign, bool t
 
 // The file form of the 16 digits held, rounded to `digits`.
 std::string file_text(Decimal d, int digits) {
-    round_half_away(d, digits);
+    round_digits_half_away(d, digits);
     return free_text(d, FreeFormat{digits, single_format.exponent_letter}, SignForm::minus_only, false);
 }
 
@@ -264,7 +264,7 @@ void round_to_places(Decimal& d, int decimals) {
     if (d.is_zero()) return;
     const int keep = d.count + d.exponent + decimals;
     if (keep > 0) {
-        round_half_away(d, keep);
+        round_digits_half_away(d, keep);
     } else if (keep == 0 && d.digits[0] >= '5') {
         d.digits[0] = '1';
         d.count = 1;
@@ -291,7 +291,7 @@ void append_fixed(std::string& out, const Decimal& d, int k, const MaskField& fi
 void append_exponent_form(std::string& out, Decimal d, const MaskField& field, char letter) {
     int places = std::max(field.before - 1, 0);
     if (places + field.decimals == 0) places = 1;
-    round_half_away(d, places + field.decimals);
+    round_digits_half_away(d, places + field.decimals);
     out += '%';
     out += d.negative ? '-' : ' ';
     append_digits(out, d, 0, places);
